@@ -8,6 +8,7 @@
 #include "engine/core/MainQueue.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/TransitionScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -128,16 +129,24 @@ void Director::setNextScene() {
     const bool nextIsTransition = next->isTransition();
     const bool oldIsTransition = old && old->isTransition();
     // A transition takes over the old scene: it keeps drawing it and lets it go at the end.
-    if (old && !nextIsTransition) {
+    if (nextIsTransition) {
+        auto* transition = static_cast<TransitionScene*>(next.get());
+        if (old && oldIsTransition) {
+            // A transition cut short by another: the new one starts from a clean slate.
+            old->onExit();
+            old->cleanup();
+            transition->setOutScene(nullptr, false);
+        } else {
+            transition->setOutScene(old.get(), sendCleanupToScene_);
+        }
+    } else if (old) {
         old->onExitTransitionDidStart();
         old->onExit();
         if (sendCleanupToScene_) old->cleanup();
     }
     runningScene_ = next;
-    if (!oldIsTransition || !next->isRunning()) {
-        next->onEnter();
-        if (!nextIsTransition) next->onEnterTransitionDidFinish();
-    }
+    if (!next->isRunning()) next->onEnter();
+    if (!nextIsTransition) next->onEnterTransitionDidFinish();
 }
 
 void Director::finishTransition(Scene* transition, Scene* incoming) {

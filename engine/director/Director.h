@@ -54,6 +54,18 @@ public:
     void pushScene(Scene* scene);
     // Back to the scene below; with none left the director ends.
     void popScene();
+    // Pops, bringing the scene below back through a transition of type T (for example
+    // TransitionSlideInT); T's header must be included where this is used.
+    template <class T>
+    void popSceneWithTransition(float duration) {
+        if (stack_.size() < 2) {
+            popScene();
+            return;
+        }
+        stack_.pop_back();
+        sendCleanupToScene_ = true;
+        nextScene_ = T::create(duration, stack_.back().get());
+    }
     Scene* getRunningScene() const { return runningScene_.get(); }
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 

@@ -236,5 +236,22 @@ TEST_F(NodeTest, SpriteQuadUsesFrameSizeOverContentScaleAndFlips) {
     EXPECT_FLOAT_EQ(r.submissions.back().vertices[0].x, 90);
 }
 
+TEST_F(NodeTest, RotatedSheetFrameMapsItsCornersBack) {
+    RecordingRenderer r;
+    auto tex = r.createTexture(100, 100, nullptr, "sheet");
+    // A 40 x 20 picture stored a quarter turn clockwise: it occupies 20 x 40 at (10, 10).
+    auto* frame = SpriteFrame::create(tex.get(), Rect{10, 10, 40, 20}, true, {}, Size{40, 20});
+    auto* sprite = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(sprite->getContentSize(), (Size{40, 20}));
+    sprite->visit(r, AffineTransform::identity());
+    const auto& v = r.submissions.at(0).vertices;
+    // The picture's top-left corner sits at the region's top-right after the turn.
+    EXPECT_FLOAT_EQ(v[3].u, 0.30f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.10f);
+    // Its bottom-right corner sits at the region's bottom-left.
+    EXPECT_FLOAT_EQ(v[1].u, 0.10f);
+    EXPECT_FLOAT_EQ(v[1].v, 0.50f);
+}
+
 }  // namespace
 }  // namespace engine
