@@ -252,10 +252,23 @@ void SdlRenderer::endFrame() {
     flush();
     batchTexture_.reset();
     lastStats_ = stats_;
+    if (captureNext_ && present_) {
+        if (!readNow(capture_, captureWidth_, captureHeight_)) capture_.clear();
+    }
+    captureNext_ = false;
     if (present_) SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (!present_) return readNow(rgba, width, height);
+    if (capture_.empty()) return false;
+    rgba = capture_;
+    width = captureWidth_;
+    height = captureHeight_;
+    return true;
+}
+
+bool SdlRenderer::readNow(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     outputSize(width, height);
     if (width <= 0 || height <= 0) return false;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
