@@ -209,27 +209,38 @@ TEST(SpecialWeapon, FiresOnlyWhenFullAndSparesBallsShowingOne) {
 }
 
 TEST(SpecialWeapon, BallsCreatedTwiceBeforeTheSceneAsksAreAllCounted) {
-    Play play;
-    play.start();
-    chargeWeapon(play);
-    for (const auto& ball : play.model.peekBallsInfoList()) {
-        ball->number = 2;
+    // The weapon's 24 replacements come with a frame step, a merge's one at once; whichever
+    // comes first, the scene asking afterwards must learn of all 25 new records.
+    for (const bool mergeFirst : {true, false}) {
+        Play play;
+        play.start();
+        chargeWeapon(play);
+        for (const auto& ball : play.model.peekBallsInfoList()) {
+            ball->number = 2;
+        }
+        const auto spare = play.model.peekBallsInfoList();
+        spare[0]->number = 1;
+        spare[1]->number = 1;
+        play.model.pressSpecialWeaponButton();
+        const std::vector<Model::BallPosition> positions{{100.0f, 100.0f}, {200.0f, 100.0f}};
+        const auto merge = [&] {
+            spare[0]->x = 100.0f;
+            spare[0]->y = 100.0f;
+            spare[1]->x = 200.0f;
+            spare[1]->y = 100.0f;
+            ASSERT_TRUE(play.trace({spare[0]->id, spare[1]->id}));
+            play.model.releaseBall();
+        };
+        if (mergeFirst) {
+            merge();
+            play.model.receiveDtAndBallsPosition(0.0f, positions);
+        } else {
+            play.model.receiveDtAndBallsPosition(0.0f, positions);
+            merge();
+        }
+        EXPECT_EQ(play.model.peekBallsInfoList().size(), 26u);
+        EXPECT_EQ(play.model.getAddBallsNumber(), 25) << (mergeFirst ? "merge first" : "step first");
     }
-    const auto spare = play.model.peekBallsInfoList();
-    spare[0]->number = 1;
-    spare[1]->number = 1;
-    play.model.pressSpecialWeaponButton();  // 24 replacements wait for the next frame step
-    // A merge of the two spared 1s before that step creates one ball at once.
-    std::vector<Model::BallPosition> positions{{100.0f, 100.0f}, {200.0f, 100.0f}};
-    spare[0]->x = 100.0f;
-    spare[0]->y = 100.0f;
-    spare[1]->x = 200.0f;
-    spare[1]->y = 100.0f;
-    ASSERT_TRUE(play.trace({spare[0]->id, spare[1]->id}));
-    play.model.releaseBall();
-    play.model.receiveDtAndBallsPosition(0.0f, positions);
-    EXPECT_EQ(play.model.peekBallsInfoList().size(), 26u);
-    EXPECT_EQ(play.model.getAddBallsNumber(), 25) << "every new record needs its sprite";
 }
 
 TEST(TimeUp, DropsTheChainWithoutScoring) {
