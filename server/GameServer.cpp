@@ -78,6 +78,7 @@ GameServer::GameServer(ServerOptions options)
     : options_(std::move(options)), db_(options_.dbPath), api_(db_, clock_, options_.config) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium unavailable");
     if (options_.startAt) clock_.startAt(*options_.startAt);
+    if (options_.pinnedAt) clock_.pin(*options_.pinnedAt);
     const std::string user = options_.config.get("basic_user");
     const std::string password = options_.config.get("basic_password");
     if (user.empty() || password.empty())
