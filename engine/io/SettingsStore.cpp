@@ -166,10 +166,12 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, 
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
-    auto format = doc.FindMember("format");
-    if (format == doc.MemberEnd() || !format->value.IsInt() || format->value.GetInt() != kFormatVersion) return false;
-    auto values = doc.FindMember("values");
-    if (values == doc.MemberEnd() || !values->value.IsObject()) return false;
+    // Read through const iterators only: comparing the mutable ones is ambiguous in C++20.
+    const rapidjson::Value& root = doc;
+    auto format = root.FindMember("format");
+    if (format == root.MemberEnd() || !format->value.IsInt() || format->value.GetInt() != kFormatVersion) return false;
+    auto values = root.FindMember("values");
+    if (values == root.MemberEnd() || !values->value.IsObject()) return false;
 
     std::map<std::string, Value, std::less<>> parsed;
     for (const auto& member : values->value.GetObject()) {
