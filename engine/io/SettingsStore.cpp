@@ -83,11 +83,8 @@ SettingsStore& SettingsStore::getInstance() {
 
 void SettingsStore::setSharedFilePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(sharedMutex);
-    if (sharedStore) {
-        sharedStore->flush();
-        sharedStore.reset();
-    }
     sharedPath = path;
+    if (sharedStore) sharedStore->reopen(path);
 }
 
 std::string SettingsStore::defaultDirectory() {
@@ -101,6 +98,14 @@ std::string SettingsStore::defaultDirectory() {
 }
 
 SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) { load(); }
+
+void SettingsStore::reopen(std::string filePath) {
+    flush();
+    std::lock_guard<std::mutex> lock(mutex_);
+    path_ = std::move(filePath);
+    setAsidePath_.clear();
+    load();
+}
 
 void SettingsStore::load() {
     values_.clear();

@@ -153,6 +153,19 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
     }
 }
 
+TEST_F(SettingsStoreTest, SharedStoreMovesToANewFileInPlace) {
+    SettingsStore::setSharedFilePath(dir_ + "/a.json");
+    SettingsStore& shared = SettingsStore::getInstance();
+    shared.setIntegerForKey("userLifePoints", 5);  // not flushed: the move must not lose it
+    SettingsStore::setSharedFilePath(dir_ + "/b.json");
+    EXPECT_EQ(&SettingsStore::getInstance(), &shared);
+    EXPECT_FALSE(shared.hasKey("userLifePoints"));
+    EXPECT_EQ(SettingsStore(dir_ + "/a.json").getIntegerForKey("userLifePoints"), 5);
+    shared.setBoolForKey("isLogin", true);
+    ASSERT_TRUE(shared.flush());
+    EXPECT_TRUE(SettingsStore(dir_ + "/b.json").getBoolForKey("isLogin"));
+}
+
 std::string keyName(char prefix, int k) {
     std::string name(1, prefix);
     name += std::to_string(k);
