@@ -70,12 +70,20 @@ ProtectedStore& ProtectedStore::getInstance() {
 
 void ProtectedStore::setSharedDirectory(const std::string& dir) {
     std::lock_guard<std::mutex> lock(sharedMutex);
-    sharedStore.reset();
     sharedDir = dir;
+    if (sharedStore) sharedStore->reopen(dir);
 }
 
 ProtectedStore::ProtectedStore(std::string directory)
     : dir_(std::move(directory)), sealed_(std::make_unique<SettingsStore>(dir_ + "/" + kFileName)) {}
+
+void ProtectedStore::reopen(std::string directory) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dir_ = std::move(directory);
+    sealed_ = std::make_unique<SettingsStore>(dir_ + "/" + kFileName);
+    sodium_memzero(key_.data(), key_.size());
+    haveKey_ = false;
+}
 
 ProtectedStore::~ProtectedStore() { sodium_memzero(key_.data(), key_.size()); }
 

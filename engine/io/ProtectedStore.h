@@ -23,6 +23,7 @@ public:
     static constexpr const char* kKeyFileName = "protected.key";
 
     // The store the game uses, in setSharedDirectory()'s folder or SettingsStore's default one.
+    // Changing the folder reopens the shared store in place; references to it stay valid.
     static ProtectedStore& getInstance();
     static void setSharedDirectory(const std::string& dir);
 
@@ -43,6 +44,7 @@ public:
 
 private:
     static constexpr std::size_t kKeyBytes = 32;
+    void reopen(std::string directory);
     // Loads the key file; with create, makes one when it is missing or unusable.
     bool loadKey(bool create) const;
 

@@ -83,11 +83,8 @@ SettingsStore& SettingsStore::getInstance() {
 
 void SettingsStore::setSharedFilePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(sharedMutex);
-    if (sharedStore) {
-        sharedStore->flush();
-        sharedStore.reset();
-    }
     sharedPath = path;
+    if (sharedStore) sharedStore->reopen(path);
 }
 
 std::string SettingsStore::defaultDirectory() {
@@ -101,6 +98,14 @@ std::string SettingsStore::defaultDirectory() {
 }
 
 SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) { load(); }
+
+void SettingsStore::reopen(std::string filePath) {
+    flush();
+    std::lock_guard<std::mutex> lock(mutex_);
+    path_ = std::move(filePath);
+    setAsidePath_.clear();
+    load();
+}
 
 void SettingsStore::load() {
     values_.clear();
@@ -166,10 +171,12 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, 
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
-    auto format = doc.FindMember("format");
-    if (format == doc.MemberEnd() || !format->value.IsInt() || format->value.GetInt() != kFormatVersion) return false;
-    auto values = doc.FindMember("values");
-    if (values == doc.MemberEnd() || !values->value.IsObject()) return false;
+    // Read through const iterators only: comparing the mutable ones is ambiguous in C++20.
+    const rapidjson::Value& root = doc;
+    auto format = root.FindMember("format");
+    if (format == root.MemberEnd() || !format->value.IsInt() || format->value.GetInt() != kFormatVersion) return false;
+    auto values = root.FindMember("values");
+    if (values == root.MemberEnd() || !values->value.IsObject()) return false;
 
     std::map<std::string, Value, std::less<>> parsed;
     for (const auto& member : values->value.GetObject()) {

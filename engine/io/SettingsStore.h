@@ -25,7 +25,8 @@ public:
     // defaultDirectory() + "/" + kFileName when none was set.
     static SettingsStore& getInstance();
     // Points getInstance() at another file (the desktop host does this from the writable
-    // path; tests use a temporary directory). A store already open is flushed and dropped.
+    // path; tests use a temporary directory). A store already open is flushed and then reads
+    // the new file in place, so references to it stay valid.
     static void setSharedFilePath(const std::string& path);
     // $XDG_DATA_HOME/quorvel, else $HOME/.local/share/quorvel, else the current directory.
     static std::string defaultDirectory();
@@ -63,6 +64,7 @@ public:
     static bool parse(const std::string& text, std::map<std::string, Value, std::less<>>& out);
 
 private:
+    void reopen(std::string filePath);
     void load();
     void set(const std::string& key, Value value);
 

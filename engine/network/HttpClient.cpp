@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/MainQueue.h"
 
@@ -31,6 +32,11 @@ struct HttpClient::Job {
     long long readMs = 0;
     long long totalMs = 0;
     std::size_t maxBytes = 0;
+};
+
+struct HttpClient::Deliveries {
+    std::mutex mutex;
+    std::unordered_set<HttpRequest*> pending;
 };
 
 namespace {
@@ -219,10 +225,13 @@ void HttpClient::destroyInstance() {
     instance = nullptr;
 }
 
-HttpClient::HttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClient::HttpClient() : deliveries_(std::make_shared<Deliveries>()) { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 HttpClient::~HttpClient() {
     stopWorkers();
+    std::lock_guard<std::mutex> lock(deliveries_->mutex);
+    for (auto* request : deliveries_->pending) request->release();
+    deliveries_->pending.clear();
     curl_global_cleanup();
 }
 
@@ -297,7 +306,16 @@ void HttpClient::workerLoop() {
             continue;
         }
         HttpRequest* request = job->request;
-        MainQueue::instance().post([request, result] {
+        {
+            std::lock_guard<std::mutex> lock(deliveries_->mutex);
+            deliveries_->pending.insert(request);
+        }
+        MainQueue::instance().post([request, result, deliveries = deliveries_] {
+            {
+                std::lock_guard<std::mutex> lock(deliveries->mutex);
+                // Gone when the client was destroyed first and released it.
+                if (deliveries->pending.erase(request) == 0) return;
+            }
             deliver(request, *result);
             request->release();
         });

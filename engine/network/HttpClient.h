@@ -30,8 +30,8 @@ public:
     static constexpr std::size_t kDefaultMaxResponseBytes = 8u << 20;
 
     static HttpClient* getInstance();
-    // Stops the workers (aborting transfers in flight, whose callbacks are then never run),
-    // joins them and drops the client. Call on the main thread.
+    // Stops the workers (aborting transfers in flight), joins them and drops the client. The
+    // callbacks of requests not delivered by then are never run. Call on the main thread.
     static void destroyInstance();
 
     // Queues the request; the client keeps its own reference until the reply is delivered.
@@ -69,6 +69,10 @@ private:
     std::deque<std::unique_ptr<Job>> queue_;
     // Requests whose transfers were abandoned at shutdown; released on the main thread.
     std::vector<HttpRequest*> abandoned_;
+    // Replies posted to the main queue and not yet delivered. Shared with the posted tasks so
+    // that a client destroyed first can release their requests and turn the tasks into no-ops.
+    struct Deliveries;
+    std::shared_ptr<Deliveries> deliveries_;
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> workers_;
 };

@@ -42,6 +42,8 @@ void writeTone(const std::string& path, double seconds) {
 class AudioSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The tests listen through SDL's dummy device, which plays in real time into nothing.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         char tmpl[] = "/tmp/quorvel-audio-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         dir_ = tmpl;

@@ -153,12 +153,31 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
     }
 }
 
+TEST_F(SettingsStoreTest, SharedStoreMovesToANewFileInPlace) {
+    SettingsStore::setSharedFilePath(dir_ + "/a.json");
+    SettingsStore& shared = SettingsStore::getInstance();
+    shared.setIntegerForKey("userLifePoints", 5);  // not flushed: the move must not lose it
+    SettingsStore::setSharedFilePath(dir_ + "/b.json");
+    EXPECT_EQ(&SettingsStore::getInstance(), &shared);
+    EXPECT_FALSE(shared.hasKey("userLifePoints"));
+    EXPECT_EQ(SettingsStore(dir_ + "/a.json").getIntegerForKey("userLifePoints"), 5);
+    shared.setBoolForKey("isLogin", true);
+    ASSERT_TRUE(shared.flush());
+    EXPECT_TRUE(SettingsStore(dir_ + "/b.json").getBoolForKey("isLogin"));
+}
+
+std::string keyName(char prefix, int k) {
+    std::string name(1, prefix);
+    name += std::to_string(k);
+    return name;
+}
+
 // Fills a store with one generation number under several keys, so that a mix of two writes
 // would show as keys that disagree.
 void writeGeneration(SettingsStore& s, int generation) {
     for (int k = 0; k < 50; ++k) {
-        s.setIntegerForKey("k" + std::to_string(k), generation);
-        s.setStringForKey("s" + std::to_string(k), std::string(40 + k, static_cast<char>('a' + generation % 26)));
+        s.setIntegerForKey(keyName('k', k), generation);
+        s.setStringForKey(keyName('s', k), std::string(40 + k, static_cast<char>('a' + generation % 26)));
     }
 }
 
@@ -168,8 +187,8 @@ int readGeneration(const std::string& file) {
     if (!s.getSetAsidePath().empty()) return -2;
     int g = s.getIntegerForKey("k0", -1);
     for (int k = 0; k < 50; ++k) {
-        if (s.getIntegerForKey("k" + std::to_string(k), -1) != g) return -1;
-        if (s.getStringForKey("s" + std::to_string(k)) != std::string(40 + k, static_cast<char>('a' + g % 26))) return -1;
+        if (s.getIntegerForKey(keyName('k', k), -1) != g) return -1;
+        if (s.getStringForKey(keyName('s', k)) != std::string(40 + k, static_cast<char>('a' + g % 26))) return -1;
     }
     return g;
 }

@@ -208,6 +208,27 @@ TEST_F(HttpClientTest, ShutdownAbortsTransfersInFlightAndJoinsTheWorkers) {
     engine::MainQueue::instance().runPending();
     EXPECT_FALSE(out.delivered);
 
+    // A reply that arrived but was not delivered yet is dropped with the client: its
+    // callback never runs and the client's reference to the request is given back.
+    LoopbackHttpServer quick([](const auto&) { return LoopbackHttpServer::reply(200, "{}"); });
+    bool called = false;
+    auto req = HttpRequest::create();
+    req->setRequestType(HttpRequest::Type::Get);
+    req->setUrl(quick.url("/"));
+    req->setResponseCallback([&called](HttpClient*, HttpResponse*) { called = true; });
+    HttpClient::getInstance()->send(req.get());
+    EXPECT_EQ(req->getReferenceCount(), 2u);
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (engine::MainQueue::instance().empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_FALSE(engine::MainQueue::instance().empty());
+    HttpClient::destroyInstance();
+    EXPECT_EQ(req->getReferenceCount(), 1u);
+    engine::MainQueue::instance().runPending();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(req->getReferenceCount(), 1u);
+
     // A fresh client works after the old one is gone.
     LoopbackHttpServer answering([](const auto&) { return LoopbackHttpServer::reply(200, "{}"); });
     Outcome again;
