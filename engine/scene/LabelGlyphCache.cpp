@@ -167,15 +167,17 @@ const std::string& LabelGlyphCache::defaultFontFile() {
 
 std::string findJapaneseFontFile() {
     std::string result;
-    if (!FcInit()) return result;
+    // A private configuration, destroyed when done: the process keeps no fontconfig state.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return result;
     // A rounded family first (the game's look), then anything that covers Japanese.
     for (const char* pattern : {"MotoyaLMaru:lang=ja", ":lang=ja"}) {
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
         if (!pat) continue;
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcConfigSubstitute(config, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult res = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pat, &res);
+        FcPattern* match = FcFontMatch(config, pat, &res);
         if (match) {
             FcChar8* file = nullptr;
             FcLangSet* langs = nullptr;
@@ -189,6 +191,7 @@ std::string findJapaneseFontFile() {
         FcPatternDestroy(pat);
         if (!result.empty()) break;
     }
+    FcConfigDestroy(config);
     return result;
 }
 
