@@ -11,6 +11,8 @@ add_custom_command(OUTPUT ${_layout_stamp}
   DEPENDS ${_layout_sources}
   COMMENT "Copying layout files"
   VERBATIM)
+# This step copies csb/ itself, so the generic folder copy leaves it alone.
+set_property(GLOBAL APPEND PROPERTY QUORVEL_ASSET_FOLDERS_TAKEN csb)
 add_custom_target(assets_layouts DEPENDS ${_layout_stamp})
 add_dependencies(assets assets_layouts)
 
