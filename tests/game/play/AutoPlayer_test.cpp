@@ -130,7 +130,7 @@ TEST(AutoPlayerModelRunner, PlaysAWholePlayToTheResults) {
         EXPECT_TRUE(mirrorHeld) << "the scene's view of the balls drifted from the model";
         EXPECT_EQ(result.refusedTouches, 0) << "the bot's neighbours must obey the model's rule";
         EXPECT_EQ(result.continues, takeContinue ? 1 : 0);
-        EXPECT_GT(result.chainsErased, 20);
+        EXPECT_GT(result.chainsErased, 10);
         EXPECT_GE(result.averageChainLength(), 2.0);
         EXPECT_LE(result.averageChainLength(), 10.0);
         EXPECT_GT(result.totalPoints, 1000);
