@@ -159,3 +159,24 @@ TEST(AutoPlayerModelRunner, ResultsLeaveNoLastBonusAndNoChain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AutoPlayerModelRunner, HoldingTheHoleShufflesTheJar) {
+    Play play;
+    AutoPlayerModelRunner runner(play.model, AutoPlayer());
+    runner.wait(2.0f);  // the start delay
+    const int firstNewId = play.model.getBallsNumber();
+    AutoPlayerPlan plan;
+    plan.steps.push_back({Kind::HoldHole, -1, 1.0f});
+    EXPECT_TRUE(runner.execute(plan));
+    EXPECT_EQ(runner.result().shuffles, 1);
+    EXPECT_FALSE(play.model.isCenterSelected());
+    const auto& balls = play.model.peekBallsInfoList();
+    ASSERT_EQ(balls.size(), 26u);
+    for (const auto& ball : balls) {
+        EXPECT_GE(ball->id, firstNewId);
+    }
+}
+
+} // namespace
