@@ -49,7 +49,8 @@ void Node::insertChild(Node* child, int localZ) {
     reorderDirty_ = true;
     if (running_) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // While the scene is still sliding in, the child hears the end with everyone else.
+        if (transitionFinished_) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -279,6 +280,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    transitionFinished_ = true;
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->onEnterTransitionDidFinish();
 }
 
@@ -288,6 +290,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     running_ = false;
+    transitionFinished_ = false;
     pause();
     for (std::size_t i = 0; i < children_.size(); ++i) {
         if (children_[i]->running_) children_[i]->onExit();

@@ -218,6 +218,7 @@ private:
     bool cascadeColor_ = false;
 
     bool running_ = false;
+    bool transitionFinished_ = false;  // the entering transition of the scene is over
     int listenerCount_ = 0;
 };
 
