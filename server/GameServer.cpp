@@ -100,6 +100,7 @@ bool GameServer::authorized(const httplib::Request& req) const {
 
 void GameServer::routes() {
     http_.set_payload_max_length(64 * 1024);
+    http_.set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
     http_.set_read_timeout(10, 0);
     http_.set_write_timeout(10, 0);
 

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
             ClientResult& r = results[static_cast<size_t>(t)];
             httplib::Client c("127.0.0.1", port);
             c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
             c.set_read_timeout(10, 0);
             long k = 0;
             while (std::chrono::steady_clock::now() < deadline) {
