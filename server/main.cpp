@@ -1,4 +1,5 @@
 // quorvel-server: the stand-in game server and Parlo service on loopback.
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,14 @@ server::GameServer* running = nullptr;
 
 void onSignal(int) {
     if (running) running->stop();
+}
+
+// The whole text is one decimal number.
+template <typename T>
+bool whole(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end && ptr != text;
 }
 
 int usage() {
@@ -42,11 +51,11 @@ int main(int argc, char** argv) {
             if (a == "--db") options.dbPath = v;
             if (a == "--config") configPath = v;
             if (a == "--web-dir") options.webDir = v;
-            try {
-                if (a == "--port") options.port = std::stoi(v);
-                if (a == "--now") options.startAt = std::stoll(v);
-            } catch (const std::exception&) {
-                return usage();
+            if (a == "--port" && !whole(v, options.port)) return usage();
+            if (a == "--now") {
+                long long t = 0;
+                if (!whole(v, t)) return usage();
+                options.startAt = t;
             }
         } else {
             return usage();
@@ -55,6 +64,11 @@ int main(int argc, char** argv) {
     if (options.dbPath.empty() || options.port < 0 || options.port > 65535) return usage();
     if (!configPath.empty() && !options.config.load(configPath)) {
         std::fprintf(stderr, "quorvel-server: cannot read %s\n", configPath.c_str());
+        return 1;
+    }
+    if (!options.allowRemote && !server::isLoopbackHost(options.host)) {
+        std::fprintf(stderr, "quorvel-server: refusing to listen on %s (loopback only without --allow-remote)\n",
+                     options.host.c_str());
         return 1;
     }
     try {

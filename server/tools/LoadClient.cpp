@@ -40,14 +40,18 @@ int main(int argc, char** argv) {
     int port = 0, clients = 8;
     double seconds = 5;
     std::string configPath, dbPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        const std::string v = argv[i + 1];
-        if (a == "--port") port = std::stoi(v);
-        else if (a == "--clients") clients = std::stoi(v);
-        else if (a == "--seconds") seconds = std::stod(v);
-        else if (a == "--config") configPath = v;
-        else if (a == "--db") dbPath = v;
+    try {
+        for (int i = 1; i + 1 < argc; i += 2) {
+            const std::string a = argv[i];
+            const std::string v = argv[i + 1];
+            if (a == "--port") port = std::stoi(v);
+            else if (a == "--clients") clients = std::stoi(v);
+            else if (a == "--seconds") seconds = std::stod(v);
+            else if (a == "--config") configPath = v;
+            else if (a == "--db") dbPath = v;
+        }
+    } catch (const std::exception&) {
+        port = 0;  // reported as a usage error below
     }
     if (port <= 0 || clients <= 0 || clients > 256 || seconds <= 0 || seconds > 600 || dbPath.empty()) {
         std::fprintf(stderr, "usage: quorvel-load --port P --db FILE [--clients N<=256] [--seconds S<=600] [--config FILE]\n");
