@@ -21,6 +21,8 @@ if(NOT TARGET rapidjson)
   target_include_directories(rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIRS})
 endif()
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# XML property lists (sprite sheets, particles, physics shapes).
+find_package(pugixml REQUIRED)
 
 if(QUORVEL_TESTS)
   find_package(GTest REQUIRED)

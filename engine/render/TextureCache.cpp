@@ -1,0 +1,169 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/MainQueue.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/ImageDecoder.h"
+
+namespace engine {
+
+struct TextureCache::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Request> queue;
+    bool quit = false;
+    // Read and written on the main thread only: completions queued for a cache that has
+    // since been destroyed must not touch it.
+    bool cacheAlive = true;
+};
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+TextureCache::TextureCache() : shared_(std::make_shared<Shared>()) {}
+
+TextureCache::~TextureCache() {
+    shared_->cacheAlive = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->quit = true;
+        shared_->queue.clear();
+    }
+    shared_->wake.notify_all();
+    if (loader_.joinable()) loader_.join();
+}
+
+Renderer* TextureCache::currentRenderer() const {
+    if (renderer_) return renderer_;
+    Director* d = Director::peekInstance();
+    return d ? d->getRenderer() : nullptr;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    return FileUtils::getInstance()->fullPathForFilename(path);
+}
+
+Texture* TextureCache::upload(const std::string& key, int width, int height,
+                              const std::uint8_t* rgba) {
+    Renderer* r = currentRenderer();
+    if (!r) return nullptr;
+    RefPtr<Texture> t = r->createTexture(width, height, rgba, key);
+    if (!t) return nullptr;
+    Texture* raw = t.get();
+    textures_[key] = std::move(t);
+    return raw;
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    std::string key = keyFor(path);
+    if (key.empty()) return nullptr;
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    DecodedImage image = decodeImageFile(key);
+    if (!image.valid()) return nullptr;
+    return upload(key, image.width, image.height, image.rgba.data());
+}
+
+Texture* TextureCache::addImage(const std::string& key, int width, int height,
+                                const std::uint8_t* rgba) {
+    if (key.empty() || !rgba) return nullptr;
+    return upload(key, width, height, rgba);
+}
+
+void TextureCache::addImageAsync(const std::string& path, Callback callback) {
+    std::string key = keyFor(path);
+    std::weak_ptr<Shared> weak = shared_;
+    if (key.empty() || textures_.count(key)) {
+        // Answered on the main queue too, so a caller sees the same order either way.
+        MainQueue::instance().post([this, weak, key, cb = std::move(callback)] {
+            auto s = weak.lock();
+            if (!s || !s->cacheAlive || !cb) return;
+            cb(key.empty() ? nullptr : getTextureForKey(key));
+        });
+        return;
+    }
+    auto& waiting = waiting_[key];
+    waiting.push_back(std::move(callback));
+    if (waiting.size() > 1) return;  // already on its way
+
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->queue.push_back({key, key});
+    }
+    if (!loader_.joinable()) loader_ = std::thread([this] { loaderLoop(); });
+    shared_->wake.notify_one();
+}
+
+void TextureCache::loaderLoop() {
+    std::shared_ptr<Shared> s = shared_;
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(s->mutex);
+            s->wake.wait(lock, [&] { return s->quit || !s->queue.empty(); });
+            if (s->quit) return;
+            request = std::move(s->queue.front());
+            s->queue.pop_front();
+        }
+        auto image = std::make_shared<DecodedImage>(decodeImageFile(request.fullPath));
+        std::weak_ptr<Shared> weak = s;
+        MainQueue::instance().post([this, weak, key = std::move(request.key), image] {
+            auto alive = weak.lock();
+            if (!alive || !alive->cacheAlive) return;
+            Texture* texture = getTextureForKey(key);
+            if (!texture && image->valid()) {
+                texture = upload(key, image->width, image->height, image->rgba.data());
+            }
+            auto node = waiting_.extract(key);
+            if (node.empty()) return;
+            // Hold the texture while callbacks run: one of them may clear the cache.
+            RefPtr<Texture> hold(texture);
+            for (auto& cb : node.mapped()) {
+                if (cb) cb(texture);
+            }
+        });
+    }
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    if (it == textures_.end()) {
+        std::string key = keyFor(path);
+        if (key.empty() || key == path) return nullptr;
+        it = textures_.find(key);
+        if (it == textures_.end()) return nullptr;
+    }
+    return it->second.get();
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    if (!texture) return;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.get() == texture) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    if (textures_.erase(path) == 0) {
+        std::string key = keyFor(path);
+        if (!key.empty()) textures_.erase(key);
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/MainQueue.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary resource root holding a 64x32 sheet: left half red, right half green.
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quorvel-textures-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        fs::create_directories(root_ + "/M");
+        std::vector<std::uint8_t> px(64 * 32 * 4);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                std::uint8_t* p = &px[(y * 64 + x) * 4];
+                p[0] = x < 32 ? 255 : 0;
+                p[1] = x < 32 ? 0 : 255;
+                p[2] = 0;
+                p[3] = 255;
+            }
+        }
+        ASSERT_TRUE(writePng(root_ + "/M/Sheet.png", px.data(), 64, 32));
+        std::ofstream(root_ + "/M/broken.png") << "not a picture";
+        files_ = FileUtils::getInstance();
+        savedPaths_ = files_->getSearchPaths();
+        savedRoot_ = files_->getResourceRoot();
+        files_->setResourceRoot(root_);
+        files_->setSearchPaths({"M"});
+
+        renderer_ = SdlRenderer::createHeadless(64, 64, SdlRenderer::Backend::Software);
+        ASSERT_NE(renderer_, nullptr);
+        cache_.setRenderer(renderer_.get());
+    }
+    void TearDown() override {
+        files_->setResourceRoot(savedRoot_);
+        files_->setSearchPaths(savedPaths_);
+        fs::remove_all(root_);
+    }
+
+    // Runs main-queue work until the condition holds (the loader thread needs a moment).
+    template <class Pred>
+    bool pumpUntil(Pred done) {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            MainQueue::instance().runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    std::string root_;
+    FileUtils* files_ = nullptr;
+    std::vector<std::string> savedPaths_;
+    std::string savedRoot_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    TextureCache cache_;
+};
+
+TEST_F(TextureCacheTest, SyncLoadsAreCachedByFullPathAndUnusedOnesCanBeDropped) {
+    Texture* t = cache_.addImage("Sheet.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelWidth(), 64);
+    EXPECT_EQ(t->pixelHeight(), 32);
+    EXPECT_EQ(t->key(), root_ + "/M/Sheet.png");
+    EXPECT_EQ(cache_.addImage(root_ + "/M/Sheet.png"), t);
+    EXPECT_EQ(cache_.getTextureForKey("Sheet.png"), t);
+    EXPECT_EQ(cache_.addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache_.addImage("broken.png"), nullptr);
+
+    RefPtr<Texture> held(t);
+    cache_.removeUnusedTextures();
+    EXPECT_EQ(cache_.size(), 1u);  // still used by `held`
+    held.reset();
+    cache_.removeUnusedTextures();
+    EXPECT_EQ(cache_.size(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsShareOneDecodeAndCompleteOnTheMainQueue) {
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<Texture*> got;
+    bool missingAnswered = false;
+    for (int i = 0; i < 3; ++i) {
+        cache_.addImageAsync("Sheet.png", [&](Texture* t) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            got.push_back(t);
+        });
+    }
+    cache_.addImageAsync("missing.png", [&](Texture* t) {
+        EXPECT_EQ(t, nullptr);
+        missingAnswered = true;
+    });
+    EXPECT_TRUE(got.empty());  // never inside the call itself
+    ASSERT_TRUE(pumpUntil([&] { return got.size() == 3 && missingAnswered; }));
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(got[1], got[2]);
+    EXPECT_EQ(cache_.size(), 1u);
+
+    // A texture already loaded is answered through the queue as well.
+    Texture* again = nullptr;
+    cache_.addImageAsync("Sheet.png", [&](Texture* t) { again = t; });
+    EXPECT_EQ(again, nullptr);
+    MainQueue::instance().runPending();
+    EXPECT_EQ(again, got[0]);
+}
+
+TEST_F(TextureCacheTest, AsyncCompletionForADestroyedCacheIsDropped) {
+    bool called = false;
+    {
+        TextureCache shortLived;
+        shortLived.setRenderer(renderer_.get());
+        shortLived.addImageAsync("Sheet.png", [&](Texture*) { called = true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    MainQueue::instance().runPending();  // ASan catches a completion touching freed memory
+    EXPECT_FALSE(called);
+}
+
+TEST_F(TextureCacheTest, SpriteSheetFramesBecomeSpritesAndMalformedFramesAreSkipped) {
+    std::ofstream(root_ + "/M/Sheet.plist") << R"(<plist version="1.0"><dict>
+      <key>frames</key><dict>
+        <key>red.png</key><dict>
+          <key>frame</key><string>{{2,2},{28,28}}</string><key>offset</key><string>{0,0}</string>
+          <key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{28,28}}</string>
+          <key>sourceSize</key><string>{28,28}</string></dict>
+        <key>green.png</key><dict>
+          <key>frame</key><string>{{34,2},{28,20}}</string><key>sourceSize</key><string>{28,20}</string></dict>
+        <key>outside.png</key><dict>
+          <key>frame</key><string>{{40,2},{28,20}}</string><key>sourceSize</key><string>{28,20}</string></dict>
+        <key>garbled.png</key><dict><key>frame</key><string>{{1,2}</string></dict>
+      </dict>
+      <key>metadata</key><dict><key>format</key><integer>2</integer>
+        <key>textureFileName</key><string>Sheet.png</string><key>size</key><string>{64,32}</string></dict>
+    </dict></plist>)";
+    std::ofstream(root_ + "/M/Bad.plist") << "<plist><dict><key>frames</key>";
+
+    TextureCache* shared = TextureCache::getInstance();
+    shared->setRenderer(renderer_.get());
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("Sheet.plist"));
+    EXPECT_FALSE(frames->addSpriteFramesWithFile("Bad.plist"));
+    EXPECT_FALSE(frames->addSpriteFramesWithFile("Missing.plist"));
+
+    SpriteFrame* red = frames->getSpriteFrameByName("red.png");
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->getRectInPixels(), (Rect{2, 2, 28, 28}));
+    EXPECT_EQ(frames->getSpriteFrameByName("green.png")->getOriginalSizeInPixels(),
+              (Size{28, 20}));
+    EXPECT_EQ(frames->getSpriteFrameByName("outside.png"), nullptr);
+    EXPECT_EQ(frames->getSpriteFrameByName("garbled.png"), nullptr);
+
+    Director::getInstance()->setContentScaleFactor(2.0f);
+    Sprite* sprite = Sprite::createWithSpriteFrameName("green.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), (Size{14, 10}));
+    Director::getInstance()->setContentScaleFactor(1.0f);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+
+    // Dropping the sheet's frames lets the texture go.
+    Texture* texture = red->getTexture();
+    EXPECT_EQ(shared->getTextureForKey("Sheet.png"), texture);
+    frames->removeSpriteFramesFromFile("Sheet.plist");
+    EXPECT_EQ(frames->getSpriteFrameByName("red.png"), nullptr);
+    AutoreleasePool::current().drain();  // the sprite made above goes at the end of the frame
+    shared->removeUnusedTextures();
+    EXPECT_EQ(shared->getTextureForKey("Sheet.png"), nullptr);
+    shared->setRenderer(nullptr);
+}
+
+TEST(SpriteSheetFromTheAssetBuilder, CommonSheetLoadsWithItsFrames) {
+    FileUtils* files = FileUtils::getInstance();
+    auto savedPaths = files->getSearchPaths();
+    auto savedRoot = files->getResourceRoot();
+    files->setResourceRoot(QUORVEL_ASSET_DIR);
+    files->setSearchPaths({"M"});
+    auto renderer = SdlRenderer::createHeadless(64, 64, SdlRenderer::Backend::Software);
+    ASSERT_NE(renderer, nullptr);
+    TextureCache::getInstance()->setRenderer(renderer.get());
+
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("Common.plist"));
+    SpriteFrame* bear = frames->getSpriteFrameByName("Common_bear1.png");
+    ASSERT_NE(bear, nullptr);
+    EXPECT_GT(bear->getRectInPixels().size.width, 0);
+
+    frames->removeSpriteFramesFromFile("Common.plist");
+    TextureCache::getInstance()->removeUnusedTextures();
+    TextureCache::getInstance()->setRenderer(nullptr);
+    files->setResourceRoot(savedRoot);
+    files->setSearchPaths(savedPaths);
+}
+
+}  // namespace
+}  // namespace engine
