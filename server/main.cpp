@@ -4,17 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <pthread.h>
 #include <string>
+#include <thread>
 
 #include "server/GameServer.h"
 
 namespace {
-
-server::GameServer* running = nullptr;
-
-void onSignal(int) {
-    if (running) running->stop();
-}
 
 // The whole text is one decimal number.
 template <typename T>
@@ -72,15 +68,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        // SIGINT and SIGTERM are taken by a thread of their own, which stops the listener; the
+        // request threads inherit the blocked mask, so no handler runs in the middle of a request.
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
         server::GameServer srv(options);
         const int port = srv.bind();
         std::printf("listening %s:%d\n", options.host.c_str(), port);
         std::fflush(stdout);
-        running = &srv;
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
+        std::thread([&srv, stopSignals] {
+            int sig = 0;
+            sigwait(&stopSignals, &sig);
+            srv.stop();
+        }).detach();
         srv.run();
-        running = nullptr;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvel-server: %s\n", e.what());
         return 1;
