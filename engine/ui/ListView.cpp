@@ -36,21 +36,31 @@ void ListView::insertCustomItem(Widget* item, int index) {
 
 void ListView::removeItem(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size())) return;
-    removeChild(items_[static_cast<std::size_t>(index)], true);
+    RefPtr<Widget> item = items_[static_cast<std::size_t>(index)];
+    removeChild(item.get(), true);
 }
 
 void ListView::removeLastItem() { removeItem(static_cast<int>(items_.size()) - 1); }
 
+std::vector<Widget*> ListView::getItems() const {
+    std::vector<Widget*> out;
+    for (const auto& w : items_)
+        if (w->getParent() == inner_) out.push_back(w.get());
+    return out;
+}
+
 void ListView::removeAllItems() {
-    std::vector<Widget*> all = items_;
+    std::vector<RefPtr<Widget>> all = std::move(items_);
     items_.clear();
-    for (Widget* w : all) inner_->removeChild(w, true);
+    for (auto& w : all)
+        if (w->getParent() == inner_) inner_->removeChild(w.get(), true);
     doLayout();
 }
 
 void ListView::removeChild(Node* child, bool cleanup) {
-    auto it = std::find(items_.begin(), items_.end(), child);
+    auto it = std::find_if(items_.begin(), items_.end(), [&](const RefPtr<Widget>& w) { return w.get() == child; });
     if (it != items_.end()) {
+        RefPtr<Widget> keep = *it;
         items_.erase(it);
         inner_->removeChild(child, cleanup);
         doLayout();
@@ -61,11 +71,11 @@ void ListView::removeChild(Node* child, bool cleanup) {
 
 Widget* ListView::getItem(int index) const {
     if (index < 0 || index >= static_cast<int>(items_.size())) return nullptr;
-    return items_[static_cast<std::size_t>(index)];
+    return items_[static_cast<std::size_t>(index)].get();
 }
 
 int ListView::getIndex(const Widget* item) const {
-    auto it = std::find(items_.begin(), items_.end(), item);
+    auto it = std::find_if(items_.begin(), items_.end(), [&](const RefPtr<Widget>& w) { return w.get() == item; });
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
@@ -93,7 +103,7 @@ void ListView::setScrollY(float y) {
 void ListView::doLayout() {
     if (!inner_) return;
     // Rows removed behind the list's back (removeFromParent on the row) leave the list too.
-    std::erase_if(items_, [&](Widget* w) { return w->getParent() != inner_; });
+    std::erase_if(items_, [&](const RefPtr<Widget>& w) { return w->getParent() != inner_; });
     const Size view = getContentSize();
     float total = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -107,7 +117,7 @@ void ListView::doLayout() {
     const float fromTop = first ? 0.0f : getScrollY() - minScrollY();
     inner_->setContentSize({view.width, height});
     float top = height;
-    for (Widget* w : items_) {
+    for (const auto& w : items_) {
         const float h = w->getContentSize().height * std::fabs(w->getScaleY());
         const float wd = w->getContentSize().width * std::fabs(w->getScaleX());
         const Vec2 a = w->getAnchorPoint();
@@ -183,20 +193,19 @@ void ListView::update(float dt) {
     }
     float y = getScrollY();
     const float lo = minScrollY(), hi = maxScrollY();
-    const bool outside = y < lo || y > hi;
     if (velocity_ != 0) {
         y += velocity_ * dt;
-        velocity_ *= std::exp((outside ? -18.0f : -3.5f) * dt);
+        // Past an end the throw dies quickly, then the spring below pulls the list back.
+        const bool out = y < lo || y > hi;
+        velocity_ *= std::exp((out ? -18.0f : -3.5f) * dt);
         if (std::fabs(velocity_) < 8.0f) velocity_ = 0;
-        if (!bounce_ && (y < lo || y > hi)) {
+        if (!bounce_ && out) {
             y = std::clamp(y, lo, hi);
             velocity_ = 0;
         }
     }
-    if ((y < lo || y > hi) && (velocity_ == 0 || (y < lo) == (velocity_ < 0))) {
-        // Past an end and not heading back: spring towards the end.
-        float target = y < lo ? lo : hi;
-        if (velocity_ != 0 && ((y < lo && velocity_ < 0) || (y > hi && velocity_ > 0))) velocity_ = 0;
+    if ((y < lo || y > hi) && velocity_ == 0) {
+        const float target = y < lo ? lo : hi;
         y += (target - y) * std::min(1.0f, dt * 12.0f);
         if (std::fabs(target - y) < 0.5f) y = target;
     }
@@ -231,13 +240,13 @@ void ListView::visit(Renderer& renderer, const AffineTransform& parentTransform,
     const float viewH = getContentSize().height;
     const float sy = getScrollY();
     std::vector<Widget*> hidden;
-    for (Widget* w : items_) {
-        if (!w->isVisible()) continue;
+    for (const auto& w : items_) {
+        if (!w->isVisible() || w->getParent() != inner_) continue;
         Rect bb = w->getBoundingBox();
         float bottom = bb.minY() + sy, top = bb.maxY() + sy;
         if (top < 0 || bottom > viewH) {
             w->setVisible(false);
-            hidden.push_back(w);
+            hidden.push_back(w.get());
         }
     }
     Widget::visit(renderer, parentTransform, parentOpacity, parentColor);

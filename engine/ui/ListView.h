@@ -29,7 +29,7 @@ public:
     // Removing a row directly (row->removeFromParent() or listView->removeChild(row)) also
     // takes it out of the list.
     void removeChild(Node* child, bool cleanup = true) override;
-    const std::vector<Widget*>& getItems() const { return items_; }
+    std::vector<Widget*> getItems() const;
     Widget* getItem(int index) const;
     int getIndex(const Widget* item) const;
 
@@ -71,7 +71,8 @@ private:
     void setScrollY(float y);
 
     Layout* inner_ = nullptr;
-    std::vector<Widget*> items_;
+    // Held, so that a row removed behind the list's back is noticed, not left dangling.
+    std::vector<RefPtr<Widget>> items_;
     float margin_ = 0;
     bool bounce_ = true;
     bool inertia_ = true;
