@@ -8,6 +8,7 @@
 #include "engine/core/MainQueue.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/Scheduler.h"
+#include "engine/director/TransitionScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -32,6 +33,8 @@ Director::Director()
     applyResolution();
 }
 
+Director::~Director() = default;
+
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     applyResolution();
@@ -46,6 +49,11 @@ void Director::setDesignResolution(float width, float height, ResolutionPolicy p
     designSize_ = {std::max(width, 1.0f), std::max(height, 1.0f)};
     policy_ = policy;
     applyResolution();
+}
+
+ResolutionPolicy Director::policyForFrame(double frameWidth, double frameHeight, double tallRatio) {
+    if (frameWidth <= 0) return ResolutionPolicy::ShowAll;
+    return frameHeight / frameWidth > tallRatio ? ResolutionPolicy::FixedWidth : ResolutionPolicy::ShowAll;
 }
 
 void Director::applyResolution() {
@@ -118,6 +126,20 @@ void Director::popScene() {
     nextScene_ = stack_.back();
 }
 
+Scene* Director::sceneBelowTop() const {
+    return stack_.size() >= 2 ? stack_[stack_.size() - 2].get() : nullptr;
+}
+
+void Director::popSceneInto(Scene* transition) {
+    if (!transition || stack_.size() < 2) {
+        popScene();
+        return;
+    }
+    stack_.pop_back();
+    sendCleanupToScene_ = true;
+    nextScene_ = transition;
+}
+
 void Director::setNextScene() {
     RefPtr<Scene> next = std::move(nextScene_);
     nextScene_.reset();
@@ -128,16 +150,24 @@ void Director::setNextScene() {
     const bool nextIsTransition = next->isTransition();
     const bool oldIsTransition = old && old->isTransition();
     // A transition takes over the old scene: it keeps drawing it and lets it go at the end.
-    if (old && !nextIsTransition) {
+    if (nextIsTransition) {
+        auto* transition = static_cast<TransitionScene*>(next.get());
+        if (old && oldIsTransition) {
+            // A transition cut short by another: the new one starts from a clean slate.
+            old->onExit();
+            old->cleanup();
+            transition->setOutScene(nullptr, false);
+        } else {
+            transition->setOutScene(old.get(), sendCleanupToScene_);
+        }
+    } else if (old) {
         old->onExitTransitionDidStart();
         old->onExit();
         if (sendCleanupToScene_) old->cleanup();
     }
     runningScene_ = next;
-    if (!oldIsTransition || !next->isRunning()) {
-        next->onEnter();
-        if (!nextIsTransition) next->onEnterTransitionDidFinish();
-    }
+    if (!next->isRunning()) next->onEnter();
+    if (!nextIsTransition) next->onEnterTransitionDidFinish();
 }
 
 void Director::finishTransition(Scene* transition, Scene* incoming) {
