@@ -1,0 +1,146 @@
+#include "engine/scene/LabelTextLayout.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int extra;
+        if (b < 0x80) { cp = b; extra = 0; }
+        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; extra = 1; }
+        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; extra = 2; }
+        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; extra = 3; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        if (i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+namespace {
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+// Japanese is written without spaces: a line may break between any two of these characters.
+bool isCjk(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Characters that must not begin a line (closing marks, small kana, the long-vowel mark) or
+// end one (opening brackets).
+bool noLineStart(char32_t c) {
+    static constexpr std::u32string_view kSet =
+        U"、。，．,.!?！？）)」』】〉》〕｝ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・：；:;～…";
+    return kSet.find(c) != std::u32string_view::npos;
+}
+bool noLineEnd(char32_t c) {
+    static constexpr std::u32string_view kSet = U"（(「『【〈《〔｛";
+    return kSet.find(c) != std::u32string_view::npos;
+}
+
+// May the line break between a and b (b going to the next line)?
+bool breakBetween(char32_t a, char32_t b) {
+    if (noLineStart(b) || noLineEnd(a)) return false;
+    if (isSpace(a)) return true;
+    return isCjk(a) || isCjk(b);
+}
+
+}  // namespace
+
+TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metrics, float maxWidth,
+                            TextHAlign align) {
+    TextLayoutResult r;
+    auto kern = [&](char32_t a, char32_t b) { return metrics.kerning ? metrics.kerning(a, b) : 0.0f; };
+    std::vector<LaidGlyph> line;  // the line being filled, x from its start
+    float penX = 0;
+    char32_t prev = 0;
+    int lineIndex = 0;
+    auto lineWidth = [&](const std::vector<LaidGlyph>& g) {
+        // The width ends at the last visible character's advance; trailing spaces do not count.
+        float w = 0;
+        for (const auto& lg : g)
+            if (!isSpace(lg.code)) w = lg.x + metrics.advance(lg.code);
+        return w;
+    };
+    auto flush = [&](std::vector<LaidGlyph>& g) {
+        float w = lineWidth(g);
+        for (auto& lg : g) {
+            if (isSpace(lg.code)) continue;
+            lg.line = lineIndex;
+            r.glyphs.push_back(lg);
+        }
+        r.lineWidths.push_back(w);
+        ++lineIndex;
+        g.clear();
+    };
+    for (char32_t c : text) {
+        if (c == U'\r') continue;
+        if (c == U'\n') {
+            flush(line);
+            penX = 0;
+            prev = 0;
+            continue;
+        }
+        float k = prev ? kern(prev, c) : 0.0f;
+        float adv = metrics.advance(c);
+        float x = penX + k;
+        if (maxWidth > 0 && !line.empty() && !isSpace(c) && x + adv > maxWidth) {
+            // Find the last place in this line where a break is allowed; failing that, break
+            // right here (a word longer than the box).
+            std::size_t cut = line.size();
+            for (std::size_t i = line.size(); i > 0; --i) {
+                char32_t before = line[i - 1].code;
+                char32_t after = i < line.size() ? line[i].code : c;
+                if (breakBetween(before, after)) { cut = i; break; }
+            }
+            std::vector<LaidGlyph> rest(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
+            line.resize(cut);
+            flush(line);
+            // Spaces where the line wrapped are dropped; the carried part starts at x = 0.
+            while (!rest.empty() && isSpace(rest.front().code)) rest.erase(rest.begin());
+            float shift = rest.empty() ? 0 : rest.front().x;
+            for (auto& lg : rest) lg.x -= shift;
+            line = std::move(rest);
+            penX = line.empty() ? 0 : line.back().x + metrics.advance(line.back().code);
+            k = line.empty() ? 0.0f : kern(line.back().code, c);
+            x = penX + k;
+        }
+        line.push_back({c, x, 0});
+        penX = x + adv;
+        prev = c;
+    }
+    flush(line);
+    r.width = maxWidth > 0 ? maxWidth : (r.lineWidths.empty() ? 0.0f : *std::max_element(r.lineWidths.begin(), r.lineWidths.end()));
+    for (auto& g : r.glyphs) {
+        float lw = r.lineWidths[static_cast<std::size_t>(g.line)];
+        if (align == TextHAlign::Center) g.x += (r.width - lw) * 0.5f;
+        else if (align == TextHAlign::Right) g.x += r.width - lw;
+    }
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/layout/LayoutData.h"
+
+namespace engine {
+
+// Decodes UTF-8; every malformed sequence becomes U+FFFD so that outside text never breaks
+// a label.
+std::u32string decodeUtf8(std::string_view text);
+
+// Where each character of a text goes: lines from "\n" and from wrapping at a width, then
+// horizontal alignment inside the box. Shared by the TrueType and bitmap-font labels, which
+// differ only in how wide a character is.
+struct LaidGlyph {
+    char32_t code = 0;
+    float x = 0;   // pen position of the glyph's origin from the box's left edge
+    int line = 0;  // line index from the top
+};
+
+struct TextLayoutResult {
+    std::vector<LaidGlyph> glyphs;  // line breaks and the spaces where a line wrapped are absent
+    std::vector<float> lineWidths;
+    float width = 0;  // the box: the wrap width when one is set, else the widest line
+    int lineCount() const { return static_cast<int>(lineWidths.size()); }
+};
+
+struct TextMetrics {
+    std::function<float(char32_t)> advance;
+    std::function<float(char32_t, char32_t)> kerning;  // may be empty
+};
+
+TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metrics, float maxWidth,
+                            TextHAlign align);
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/BMFontLabel.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelGlyphCache.h"
+#include "engine/scene/DirectorFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+using GlyphCache = test::DirectorTest;
+using LabelTest = test::DirectorTest;
+
+TEST_F(GlyphCache, AClockTextReusesItsGlyphsEveryFrame) {
+    LabelGlyphCache::getInstance().clear();
+    RefPtr<Label> clock = Label::createWithTTF("00:00", "", 32);
+    ASSERT_TRUE(clock) << "no Japanese font found";
+    GlyphFace* face = LabelGlyphCache::getInstance().face("", 32);
+    ASSERT_NE(face, nullptr);
+    NullRenderer renderer;
+    // Warm up with every digit once; from then on no text of digits renders anything.
+    clock->setString("12:34");
+    clock->setString("56:78");
+    clock->setString("90:00");
+    clock->draw(renderer, AffineTransform::identity());
+    const int rasterized = face->rasterizedCount();
+    const int uploads = face->uploadCount();
+    for (int second = 0; second < 600; ++second) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", second / 60, second % 60);
+        clock->setString(text);
+        clock->draw(renderer, AffineTransform::identity());
+        EXPECT_EQ(clock->quadCount(), 5);
+    }
+    EXPECT_EQ(face->rasterizedCount(), rasterized);
+    EXPECT_EQ(face->uploadCount(), uploads);
+    // A character never seen before is rendered once, and once only.
+    clock->setString("あ");
+    clock->setString("0あ");
+    EXPECT_EQ(face->rasterizedCount(), rasterized + 1);
+}
+
+TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
+    RefPtr<Label> label = Label::createWithTTF("こんにちは、はちみつ！こんにちは、はちみつ！", "", 24, Size(120, 200),
+                                               TextHAlign::Center, TextVAlign::Center);
+    ASSERT_TRUE(label);
+    EXPECT_GT(label->getLineCount(), 2);
+    EXPECT_EQ(label->getContentSize(), Size(120, 200));
+    RefPtr<Label> single = Label::createWithTTF("はちみつ", "", 24);
+    EXPECT_EQ(single->getLineCount(), 1);
+    EXPECT_GT(single->getContentSize().width, 24 * 3);
+    // A line break adds a line of the font's line height.
+    float oneLine = single->getContentSize().height;
+    single->setString("はち\nみつ");
+    EXPECT_FLOAT_EQ(single->getContentSize().height, 2 * oneLine);
+}
+
+// A bitmap font written by hand: three characters with known advances, a kerning pair and a
+// one-page picture.
+class BMFontLabelTest : public test::DirectorTest {
+protected:
+    void SetUp() override {
+        DirectorTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("bmfont_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+        IMG_SavePNG(s, (dir_ / "digits.png").string().c_str());
+        SDL_FreeSurface(s);
+        std::ofstream(dir_ / "digits.fnt") << "info face=\"t\" size=20\n"
+                                              "common lineHeight=24 base=20 scaleW=64 scaleH=32 pages=1\n"
+                                              "page id=0 file=\"digits.png\"\n"
+                                              "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=2 xadvance=11 page=0\n"
+                                              "char id=50 x=12 y=0 width=14 height=20 xoffset=1 yoffset=2 xadvance=15 page=0\n"
+                                              "char id=44 x=30 y=0 width=4 height=6 xoffset=0 yoffset=16 xadvance=5 page=0\n"
+                                              "kerning first=49 second=50 amount=-3\n";
+        BMFont::clearCache();
+    }
+    void TearDown() override {
+        BMFont::clearCache();
+        fs::remove_all(dir_);
+        DirectorTest::TearDown();
+    }
+    std::string fnt() const { return (dir_ / "digits.fnt").string(); }
+    fs::path dir_;
+};
+
+TEST_F(BMFontLabelTest, WidthIsTheSumOfAdvancesAndKerning) {
+    struct Case {
+        const char* text;
+        float width;
+    };
+    const Case cases[] = {
+        {"1", 11},
+        {"11", 22},
+        {"12", 11 - 3 + 15},
+        {"21", 15 + 11},
+        {"1,212", 11 + 5 + 15 + 11 - 3 + 15},
+        {"1?1", 22},  // a character the font lacks takes no room
+    };
+    for (const auto& c : cases) {
+        RefPtr<BMFontLabel> label = BMFontLabel::create(c.text, fnt());
+        ASSERT_TRUE(label);
+        EXPECT_FLOAT_EQ(label->getContentSize().width, c.width) << c.text;
+        EXPECT_FLOAT_EQ(label->getContentSize().height, 24) << c.text;
+    }
+    RefPtr<BMFontLabel> two = BMFontLabel::create("12\n1", fnt());
+    EXPECT_FLOAT_EQ(two->getContentSize().height, 48);
+    EXPECT_EQ(two->quadCount(), 3);
+}
+
+TEST_F(BMFontLabelTest, AMissingOrBrokenFontDrawsNothingAndDoesNotCrash) {
+    RefPtr<BMFontLabel> missing = BMFontLabel::create("123", (dir_ / "nope.fnt").string());
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->getContentSize(), Size());
+    std::ofstream(dir_ / "bad.fnt") << "common lineHeight=24\npage id=0 file=\"../../etc/passwd\"\n";
+    RefPtr<BMFontLabel> bad = BMFontLabel::create("1", (dir_ / "bad.fnt").string());
+    EXPECT_EQ(bad->quadCount(), 0);
+    NullRenderer renderer;
+    bad->draw(renderer, AffineTransform::identity());
+}
+
+}  // namespace
+}  // namespace engine
