@@ -5,8 +5,12 @@
 namespace engine {
 
 namespace {
-constexpr int kCircleSegments = 24;
+// About one edge per 4 design units of circumference: small dots stay cheap, large ones round.
+int circleSegments(float radius) {
+    const int n = static_cast<int>(std::ceil(2 * kPi * radius / 4));
+    return n < 16 ? 16 : (n > 64 ? 64 : n);
 }
+}  // namespace
 
 DrawNode* DrawNode::create() { return createAutoreleased<DrawNode>(); }
 
@@ -49,8 +53,8 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
         addTriangle(a, e, f);
     }
     // Round ends: half circles facing away from the segment.
-    addFan(from, radius, angle + kPi / 2, angle + 3 * kPi / 2, kCircleSegments / 2, c);
-    addFan(to, radius, angle - kPi / 2, angle + kPi / 2, kCircleSegments / 2, c);
+    addFan(from, radius, angle + kPi / 2, angle + 3 * kPi / 2, circleSegments(radius) / 2, c);
+    addFan(to, radius, angle - kPi / 2, angle + kPi / 2, circleSegments(radius) / 2, c);
 }
 
 void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fill, float borderWidth,
@@ -75,7 +79,7 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fill, f
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
     if (radius <= 0) return;
-    addFan(position, radius, 0, 2 * kPi, kCircleSegments, color.toBytes());
+    addFan(position, radius, 0, 2 * kPi, circleSegments(radius), color.toBytes());
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {

@@ -1,5 +1,7 @@
 #include "engine/scene/Sprite.h"
 
+#include <utility>
+
 #include "engine/director/Director.h"
 #include "engine/scene/Quad.h"
 
@@ -64,7 +66,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);
     applyPicture(frame->getTexture(), frame->getRectInPixels(), frame->getOffsetInPixels(),
-                 frame->getOriginalSizeInPixels());
+                 frame->getOriginalSizeInPixels(), frame->isRotated());
     frame_ = keep;
 }
 
@@ -73,8 +75,9 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
 }
 
 void Sprite::applyPicture(Texture* texture, const Rect& rect, const Vec2& offset,
-                          const Size& original) {
+                          const Size& original, bool rotated) {
     texture_ = texture;
+    rotated_ = rotated;
     rect_ = rect;
     hasPicture_ = true;
     const float csf = Director::getInstance()->getContentScaleFactor();
@@ -88,22 +91,52 @@ void Sprite::applyPicture(Texture* texture, const Rect& rect, const Vec2& offset
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!hasPicture_ || drawOpacity_ == 0) return;
-    Rect uv{0, 0, 1, 1};
+    // Texture coordinates of the picture's corners: bottom-left, bottom-right, top-right,
+    // top-left (v grows downwards in the texture).
+    Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     if (texture_) {
         const float tw = static_cast<float>(texture_->pixelWidth());
         const float th = static_cast<float>(texture_->pixelHeight());
         if (tw <= 0 || th <= 0) return;
-        uv = Rect{rect_.minX() / tw, rect_.minY() / th, rect_.size.width / tw, rect_.size.height / th};
+        const float u0 = rect_.minX() / tw;
+        const float v0 = rect_.minY() / th;
+        if (rotated_) {
+            // Stored turned a quarter clockwise: the picture's top edge is the region's right.
+            const float u1 = (rect_.minX() + rect_.size.height) / tw;
+            const float v1 = (rect_.minY() + rect_.size.width) / th;
+            uv[0] = {u0, v0};
+            uv[1] = {u0, v1};
+            uv[2] = {u1, v1};
+            uv[3] = {u1, v0};
+        } else {
+            const float u1 = rect_.maxX() / tw;
+            const float v1 = rect_.maxY() / th;
+            uv[0] = {u0, v1};
+            uv[1] = {u1, v1};
+            uv[2] = {u1, v0};
+            uv[3] = {u0, v0};
+        }
     }
-    if (flippedX_) uv = Rect{uv.maxX(), uv.minY(), -uv.size.width, uv.size.height};
-    if (flippedY_) uv = Rect{uv.minX(), uv.maxY(), uv.size.width, -uv.size.height};
-    const Color4B c{drawColor_.r, drawColor_.g, drawColor_.b, drawOpacity_};
+    if (flippedX_) {
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+    }
+    if (flippedY_) {
+        std::swap(uv[0], uv[3]);
+        std::swap(uv[1], uv[2]);
+    }
     Rect q = quad_;
     // Flipping mirrors the trimmed picture inside the untrimmed area as well.
     const Size cs = getContentSize();
     if (flippedX_) q.origin.x = cs.width - q.maxX();
     if (flippedY_) q.origin.y = cs.height - q.maxY();
-    fillQuad(vertices_, nodeToWorld, q, uv, c);
+    const Color4B c{drawColor_.r, drawColor_.g, drawColor_.b, drawOpacity_};
+    const Vec2 corners[4] = {{q.minX(), q.minY()}, {q.maxX(), q.minY()}, {q.maxX(), q.maxY()},
+                             {q.minX(), q.maxY()}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = nodeToWorld.apply(corners[i]);
+        vertices_[i] = Vertex{p.x, p.y, uv[i].x, uv[i].y, c};
+    }
     renderer.drawTriangles(texture_.get(), blend_, vertices_, 4, kQuadIndices, 6);
 }
 

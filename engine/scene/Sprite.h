@@ -46,13 +46,15 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
-    void applyPicture(Texture* texture, const Rect& rect, const Vec2& offset, const Size& original);
+    void applyPicture(Texture* texture, const Rect& rect, const Vec2& offset, const Size& original,
+                      bool rotated = false);
 
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
     Rect rect_;          // pixels in the texture
     Rect quad_;          // design units in node space
     bool hasPicture_ = false;
+    bool rotated_ = false;  // stored a quarter turn clockwise in the texture
     BlendMode blend_ = BlendMode::Normal;
     bool flippedX_ = false;
     bool flippedY_ = false;

@@ -236,5 +236,38 @@ TEST_F(NodeTest, SpriteQuadUsesFrameSizeOverContentScaleAndFlips) {
     EXPECT_FLOAT_EQ(r.submissions.back().vertices[0].x, 90);
 }
 
+TEST_F(NodeTest, RotatedSheetFrameMapsItsCornersBack) {
+    RecordingRenderer r;
+    auto tex = r.createTexture(100, 100, nullptr, "sheet");
+    // A 40 x 20 picture stored a quarter turn clockwise: it occupies 20 x 40 at (10, 10).
+    auto* frame = SpriteFrame::create(tex.get(), Rect{10, 10, 40, 20}, true, {}, Size{40, 20});
+    auto* sprite = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(sprite->getContentSize(), (Size{40, 20}));
+    sprite->visit(r, AffineTransform::identity());
+    const auto& v = r.submissions.at(0).vertices;
+    // The picture's top-left corner sits at the region's top-right after the turn.
+    EXPECT_FLOAT_EQ(v[3].u, 0.30f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.10f);
+    // Its bottom-right corner sits at the region's bottom-left.
+    EXPECT_FLOAT_EQ(v[1].u, 0.10f);
+    EXPECT_FLOAT_EQ(v[1].v, 0.50f);
+}
+
+TEST_F(NodeTest, TrimmedFrameSitsAtItsOffsetInsideTheUntrimmedSize) {
+    RecordingRenderer r;
+    auto tex = r.createTexture(64, 64, nullptr, "sheet");
+    // 30 x 20 of a 40 x 30 picture survived trimming, 2 right of and 1 below its centre.
+    auto* frame = SpriteFrame::create(tex.get(), Rect{0, 0, 30, 20}, false, {2, -1}, Size{40, 30});
+    auto* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint({0, 0});
+    EXPECT_EQ(sprite->getContentSize(), (Size{40, 30}));
+    sprite->visit(r, AffineTransform::identity());
+    const auto& v = r.submissions.at(0).vertices;
+    EXPECT_FLOAT_EQ(v[0].x, 7);
+    EXPECT_FLOAT_EQ(v[0].y, 4);
+    EXPECT_FLOAT_EQ(v[2].x, 37);
+    EXPECT_FLOAT_EQ(v[2].y, 24);
+}
+
 }  // namespace
 }  // namespace engine
