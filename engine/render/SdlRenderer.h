@@ -49,6 +49,10 @@ public:
     // SDL's driver name: "opengl", "opengles2", "software", ...
     const char* name() const override { return name_; }
 
+    // A presenting renderer loses the frame at present; this keeps a copy of the next
+    // finished frame for readPixels (screenshots of a windowed run).
+    void captureNextFrame() { captureNext_ = true; }
+
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     SDL_Window* sdlWindow() const { return window_; }
     // Output size in pixels (the window's drawable size, or the headless frame).
@@ -60,6 +64,7 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsWindow, bool present);
     void flush();
+    bool readNow(std::vector<std::uint8_t>& rgba, int& width, int& height);
     void updateDesignClip();
 
     SDL_Renderer* renderer_ = nullptr;
@@ -76,6 +81,11 @@ private:
     int frameHeight_ = 0;
     AffineTransform designToPixels_;
     SDL_Rect designClip_{0, 0, 0, 0};
+
+    bool captureNext_ = false;
+    std::vector<std::uint8_t> capture_;
+    int captureWidth_ = 0;
+    int captureHeight_ = 0;
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

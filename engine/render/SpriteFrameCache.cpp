@@ -132,6 +132,12 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return framesOfFile_.count(plist) > 0;
 }
 
+std::vector<std::string> SpriteFrameCache::getSpriteFrameNamesFromFile(
+    const std::string& plist) const {
+    auto it = framesOfFile_.find(plist);
+    return it == framesOfFile_.end() ? std::vector<std::string>() : it->second;
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (frame) frames_[name] = frame;
 }

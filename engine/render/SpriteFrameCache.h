@@ -28,6 +28,8 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool addSpriteFramesWithFile(const std::string& plist, Texture* texture);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // Names of the frames a loaded sheet added, in the sheet's order.
+    std::vector<std::string> getSpriteFrameNamesFromFile(const std::string& plist) const;
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

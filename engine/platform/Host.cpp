@@ -1,0 +1,297 @@
+#include "engine/platform/Host.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/director/Director.h"
+#include "engine/director/EventDispatcher.h"
+#include "engine/render/ImageDecoder.h"
+
+namespace engine {
+
+namespace {
+
+Host* g_current = nullptr;
+
+void requestSurface(const SurfaceAttributes& a) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+}
+
+// The preferred window size, shrunk (keeping its shape) to fit the desktop.
+void fitToDisplay(int& w, int& h) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double room = 0.92;
+    double scale = std::min({1.0, usable.w * room / w, usable.h * room / h});
+    w = std::max(1, static_cast<int>(w * scale));
+    h = std::max(1, static_cast<int>(h * scale));
+}
+
+}  // namespace
+
+Host::Host(HostOptions options) : options_(std::move(options)) {}
+
+Host::~Host() {
+    if (g_current == this) g_current = nullptr;
+    if (Director* d = Director::peekInstance(); d && d->getRenderer() == renderer_.get()) {
+        d->setRenderer(nullptr);
+    }
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    // Headless runs leave SDL up to the process end: quitting unloads the GL driver, and
+    // its leftovers would then read as leaks of ours in the sanitizer builds.
+    if (sdlStarted_ && !options_.headless) SDL_Quit();
+}
+
+Host* Host::current() { return g_current; }
+
+bool Host::init(const SurfaceAttributes& attributes) {
+    if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Keep the desktop's compositor and screensaver alone while the game runs in a window.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    sdlStarted_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!sdlStarted_ && !options_.headless) {
+        std::fprintf(stderr, "quorvel: no video: %s\n", SDL_GetError());
+        return false;
+    }
+    requestSurface(attributes);
+
+    if (options_.headless) {
+        renderer_ = SdlRenderer::createHeadless(options_.frameWidth, options_.frameHeight);
+    } else {
+        int w = options_.frameWidth, h = options_.frameHeight;
+        fitToDisplay(w, h);
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            std::fprintf(stderr, "quorvel: no window: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 160, 240);
+        renderer_ = SdlRenderer::createForWindow(window_);
+    }
+    if (!renderer_) {
+        std::fprintf(stderr, "quorvel: no renderer: %s\n", SDL_GetError());
+        return false;
+    }
+    std::fprintf(stderr, "quorvel: drawing with SDL's %s renderer%s\n", renderer_->name(),
+                 options_.headless ? " (headless)" : "");
+
+    Director* director = Director::getInstance();
+    director->setRenderer(renderer_.get());
+    updateFrameSize();
+    g_current = this;
+    return true;
+}
+
+void Host::updateFrameSize() {
+    int w = 0, h = 0;
+    renderer_->outputSize(w, h);
+    if (w > 0 && h > 0) Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 Host::windowToFrame(int x, int y) const {
+    // On high-density screens the drawable has more pixels than the window has points.
+    if (!window_) return {static_cast<float>(x), static_cast<float>(y)};
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    renderer_->outputSize(pw, ph);
+    float sx = ww > 0 ? static_cast<float>(pw) / ww : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(ph) / wh : 1.0f;
+    return {x * sx, y * sy};
+}
+
+void Host::injectTouch(TouchPhase phase, Vec2 windowPixel) {
+    injected_.push_back({Input::Kind::Touch, phase, windowPixel, false});
+}
+
+void Host::injectTouchAtDesignPoint(TouchPhase phase, Vec2 designPoint) {
+    injectTouch(phase, Director::getInstance()->convertToUI(designPoint));
+}
+
+void Host::injectBackKey() { injected_.push_back({Input::Kind::Back, TouchPhase::Began, {}, false}); }
+
+void Host::injectFocus(bool focused) {
+    injected_.push_back({Input::Kind::Focus, TouchPhase::Began, {}, focused});
+}
+
+void Host::pointer(TouchPhase phase, Vec2 windowPixel) {
+    // One finger: a press starts it, moves count only while pressed, a release ends it.
+    switch (phase) {
+        case TouchPhase::Began:
+            if (mouseDown_) return;
+            mouseDown_ = true;
+            break;
+        case TouchPhase::Moved:
+            if (!mouseDown_) return;
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+            if (!mouseDown_) return;
+            mouseDown_ = false;
+            break;
+    }
+    Director* d = Director::getInstance();
+    d->getEventDispatcher()->dispatchTouch(phase, 0, d->convertToGL(windowPixel));
+}
+
+void Host::focus(Application& app, bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) {
+        if (mouseDown_) {
+            mouseDown_ = false;
+            Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+        }
+        app.applicationDidEnterBackground();
+    } else {
+        app.applicationWillEnterForeground();
+    }
+}
+
+void Host::pollEvents(Application& app) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    pointer(TouchPhase::Began, windowToFrame(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.state & SDL_BUTTON_LMASK) {
+                    pointer(TouchPhase::Moved, windowToFrame(e.motion.x, e.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    pointer(TouchPhase::Ended, windowToFrame(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                    Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateFrameSize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focus(app, false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focus(app, true);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Host::deliverInjected(Application& app) {
+    // Input injected while delivering waits for the next frame.
+    std::size_t n = injected_.size();
+    for (std::size_t i = 0; i < n && !injected_.empty(); ++i) {
+        Input in = injected_.front();
+        injected_.pop_front();
+        switch (in.kind) {
+            case Input::Kind::Touch:
+                pointer(in.phase, in.pixel);
+                break;
+            case Input::Kind::Back:
+                Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+                break;
+            case Input::Kind::Focus:
+                focus(app, in.focused);
+                break;
+        }
+    }
+}
+
+bool Host::writeScreenshot() {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_->readPixels(rgba, w, h)) {
+        std::fprintf(stderr, "quorvel: could not read the last frame for %s\n",
+                     options_.screenshot.c_str());
+        return false;
+    }
+    // The frame's alpha is whatever the clear and blending left; a screenshot is opaque.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (!writePng(options_.screenshot, rgba.data(), w, h)) {
+        std::fprintf(stderr, "quorvel: could not write %s: %s\n", options_.screenshot.c_str(),
+                     SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+int Host::run(Application& app) {
+    if (!renderer_) return 1;
+    if (!app.applicationDidFinishLaunching()) return 1;
+
+    Director* director = Director::getInstance();
+    const bool fixedStep = options_.headless || options_.dt > 0;
+    const double step = options_.dt > 0 ? options_.dt : 1.0 / 60.0;
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+
+    while (!quit_ && !director->isEnded()) {
+        if (options_.frames >= 0 && framesRun_ >= static_cast<unsigned long>(options_.frames)) break;
+        if (frameCallback_) frameCallback_(framesRun_);
+        pollEvents(app);
+        deliverInjected(app);
+        if (quit_ || director->isEnded()) break;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double measured = static_cast<double>(now - last) / ticksPerSecond;
+        last = now;
+        // A long stall (a debugger, a dragged window) must not become one giant step.
+        double dt = fixedStep ? step : std::min(measured, 0.25);
+
+        const bool lastFrame =
+            options_.frames >= 0 && framesRun_ + 1 == static_cast<unsigned long>(options_.frames);
+        if (lastFrame && !options_.screenshot.empty()) renderer_->captureNextFrame();
+        director->tick(static_cast<float>(dt));
+        ++framesRun_;
+
+        if (!options_.headless) {
+            // Windowed: hold the director's frame interval (or rest while in the background).
+            double interval = director->isAnimating() ? director->getAnimationInterval() : 0.1;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        }
+    }
+
+    if (!options_.screenshot.empty()) {
+        if (framesRun_ == 0) {
+            std::fprintf(stderr, "quorvel: no frame was drawn for %s\n", options_.screenshot.c_str());
+            return 1;
+        }
+        // A run that ended early (quit, Director::end) still captures what is shown now.
+        if (options_.frames < 0 || framesRun_ < static_cast<unsigned long>(options_.frames)) {
+            renderer_->captureNextFrame();
+            director->drawScene();
+        }
+        if (!writeScreenshot()) return 1;
+    }
+    return 0;
+}
+
+}  // namespace engine

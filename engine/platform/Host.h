@@ -1,0 +1,96 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/director/Touch.h"
+#include "engine/platform/Application.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+struct HostOptions {
+    bool headless = false;
+    long frames = -1;       // stop after this many frames (< 0: run until the director ends)
+    double dt = 0;          // fixed step; 0 = headless 1/60, windowed measured time
+    std::string screenshot; // PNG of the last frame, written when the run ends
+    std::string title = "Quorvel";
+    int frameWidth = 640;   // headless frame / preferred window size in pixels
+    int frameHeight = 960;
+};
+
+// The desktop host: the window (or an offscreen frame), the renderer and the frame loop that
+// drives the director. The mouse is the single finger, Esc is the back key, and losing or
+// regaining the window's focus is the application's background and foreground.
+//
+// Synthetic input for tests and bots goes through the same path as the mouse: injected
+// touches are queued and delivered at the start of the next frame, before its tick.
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host being run, or null.
+    static Host* current();
+
+    // Window (or offscreen frame) and renderer; hands both to the director. False when no
+    // renderer could be made.
+    bool init(const SurfaceAttributes& attributes = {});
+    // Launches the application and runs frames until the frame limit, a quit request or
+    // Director::end(). Returns the process exit status.
+    int run(Application& app);
+
+    // Queued input, in window pixels (y down) or design units.
+    void injectTouch(TouchPhase phase, Vec2 windowPixel);
+    void injectTouchAtDesignPoint(TouchPhase phase, Vec2 designPoint);
+    void injectBackKey();
+    // Focus loss / return as the window manager would report it.
+    void injectFocus(bool focused);
+    // Called at the start of every frame with the frame's number (from 0), before queued
+    // input is delivered: bots inject from here.
+    void setFrameCallback(std::function<void(unsigned long frame)> callback) {
+        frameCallback_ = std::move(callback);
+    }
+
+    SdlRenderer* renderer() const { return renderer_.get(); }
+    bool isHeadless() const { return options_.headless; }
+    unsigned long framesRun() const { return framesRun_; }
+    // Which SDL driver draws ("opengl", "opengles2", "software").
+    const char* rendererName() const { return renderer_ ? renderer_->name() : "none"; }
+
+private:
+    struct Input {
+        enum class Kind { Touch, Back, Focus } kind;
+        TouchPhase phase = TouchPhase::Began;
+        Vec2 pixel;
+        bool focused = false;
+    };
+
+    void pollEvents(Application& app);
+    void deliverInjected(Application& app);
+    void pointer(TouchPhase phase, Vec2 windowPixel);
+    void focus(Application& app, bool focused);
+    void updateFrameSize();
+    bool writeScreenshot();
+    Vec2 windowToFrame(int x, int y) const;
+
+    HostOptions options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool sdlStarted_ = false;
+    bool quit_ = false;
+    bool focused_ = true;
+    bool mouseDown_ = false;
+    unsigned long framesRun_ = 0;
+    std::deque<Input> injected_;
+    std::function<void(unsigned long)> frameCallback_;
+};
+
+}  // namespace engine
