@@ -1,0 +1,301 @@
+#include "engine/io/SettingsStore.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+#include <sys/stat.h>
+
+#include "engine/io/SettingsStoreFile.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+// Each value is stored as {"<type>": value} so that a float read back is a float, a text
+// that looks like a number stays a text, and the file stays readable by eye.
+constexpr const char* kBool = "bool";
+constexpr const char* kInt = "int";
+constexpr const char* kFloat = "float";
+constexpr const char* kDouble = "double";
+constexpr const char* kString = "string";
+
+std::mutex sharedMutex;
+std::unique_ptr<SettingsStore> sharedStore;
+std::string sharedPath;
+
+std::string setAsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string candidate = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+double asDouble(const SettingsStore::Value& v, bool& ok) {
+    ok = true;
+    if (auto* b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) return *f;
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    double parsed = 0.0;
+    ok = parseNumber(std::get<std::string>(v), parsed);
+    return parsed;
+}
+
+// Narrowing a double beyond float's range is undefined; such a value saturates instead.
+float toFloat(double d) {
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::getInstance() {
+    std::lock_guard<std::mutex> lock(sharedMutex);
+    if (!sharedStore) {
+        std::string path = sharedPath.empty() ? defaultDirectory() + "/" + kFileName : sharedPath;
+        sharedStore = std::make_unique<SettingsStore>(std::move(path));
+    }
+    return *sharedStore;
+}
+
+void SettingsStore::setSharedFilePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(sharedMutex);
+    sharedPath = path;
+    if (sharedStore) sharedStore->reopen(path);
+}
+
+std::string SettingsStore::defaultDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::string(xdg) + "/quorvel";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/quorvel";
+    }
+    return ".";
+}
+
+SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) { load(); }
+
+void SettingsStore::reopen(std::string filePath) {
+    flush();
+    std::lock_guard<std::mutex> lock(mutex_);
+    path_ = std::move(filePath);
+    setAsidePath_.clear();
+    load();
+}
+
+void SettingsStore::load() {
+    values_.clear();
+    dirty_ = false;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) {
+        fileMissing_ = true;
+        return;
+    }
+    fileMissing_ = false;
+    std::string text;
+    if (readWholeFile(path_, text) && parse(text, values_)) return;
+
+    // Keep what was there for a person to look at; the next flush writes a fresh file.
+    values_.clear();
+    std::string aside = setAsideName(path_);
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) setAsidePath_ = std::move(aside);
+    fileMissing_ = true;
+}
+
+std::string SettingsStore::serialize(const std::map<std::string, Value, std::less<>>& values) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        w(buffer);
+    w.StartObject();
+    w.Key("format");
+    w.Int(kFormatVersion);
+    w.Key("values");
+    w.StartObject();
+    for (const auto& [key, value] : values) {
+        w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
+        w.StartObject();
+        if (auto* b = std::get_if<bool>(&value)) {
+            w.Key(kBool);
+            w.Bool(*b);
+        } else if (auto* i = std::get_if<int>(&value)) {
+            w.Key(kInt);
+            w.Int(*i);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            // A float widened to double prints with enough digits to come back bit for bit.
+            w.Key(kFloat);
+            w.Double(static_cast<double>(*f));
+        } else if (auto* d = std::get_if<double>(&value)) {
+            w.Key(kDouble);
+            w.Double(*d);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            w.Key(kString);
+            w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true);
+        }
+        w.EndObject();
+    }
+    w.EndObject();
+    w.EndObject();
+    std::string out(buffer.GetString(), buffer.GetSize());
+    out.push_back('\n');
+    return out;
+}
+
+bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
+    out.clear();
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return false;
+    // Read through const iterators only: comparing the mutable ones is ambiguous in C++20.
+    const rapidjson::Value& root = doc;
+    auto format = root.FindMember("format");
+    if (format == root.MemberEnd() || !format->value.IsInt() || format->value.GetInt() != kFormatVersion) return false;
+    auto values = root.FindMember("values");
+    if (values == root.MemberEnd() || !values->value.IsObject()) return false;
+
+    std::map<std::string, Value, std::less<>> parsed;
+    for (const auto& member : values->value.GetObject()) {
+        const auto& entry = member.value;
+        if (!entry.IsObject() || entry.MemberCount() != 1) return false;
+        const auto& typed = *entry.MemberBegin();
+        const std::string type(typed.name.GetString(), typed.name.GetStringLength());
+        const auto& v = typed.value;
+        Value value;
+        if (type == kBool && v.IsBool()) {
+            value = v.GetBool();
+        } else if (type == kInt && v.IsInt()) {
+            value = v.GetInt();
+        } else if (type == kFloat && v.IsNumber()) {
+            value = toFloat(v.GetDouble());
+        } else if (type == kDouble && v.IsNumber()) {
+            value = v.GetDouble();
+        } else if (type == kString && v.IsString()) {
+            value = std::string(v.GetString(), v.GetStringLength());
+        } else {
+            return false;
+        }
+        parsed.insert_or_assign(std::string(member.name.GetString(), member.name.GetStringLength()), std::move(value));
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+bool SettingsStore::flush() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!dirty_ && !fileMissing_) return true;
+    std::error_code ec;
+    auto dir = std::filesystem::path(path_).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    if (!writeFileAtomically(path_, serialize(values_))) return false;
+    dirty_ = false;
+    fileMissing_ = false;
+    return true;
+}
+
+void SettingsStore::set(const std::string& key, Value value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_.insert_or_assign(key, std::move(value));
+    dirty_ = true;
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value) { set(key, value); }
+void SettingsStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
+void SettingsStore::setFloatForKey(const std::string& key, float value) { set(key, value); }
+void SettingsStore::setDoubleForKey(const std::string& key, double value) { set(key, value); }
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+
+bool SettingsStore::hasKey(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return values_.find(key) != values_.end();
+}
+
+void SettingsStore::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (values_.erase(key) > 0) dirty_ = true;
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b;
+    if (auto* s = std::get_if<std::string>(&it->second)) {
+        if (*s == "true") return true;
+        if (*s == "false") return false;
+    }
+    bool ok = false;
+    double d = asDouble(it->second, ok);
+    return ok ? d != 0.0 : defaultValue;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    if (auto* s = std::get_if<std::string>(&it->second)) {
+        int parsed = 0;
+        return parseNumber(*s, parsed) ? parsed : defaultValue;
+    }
+    bool ok = false;
+    double d = asDouble(it->second, ok);
+    // Out-of-range or NaN would be undefined behaviour in the conversion.
+    if (!ok || !(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return defaultValue;
+    return static_cast<int>(d);
+}
+
+float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    bool ok = false;
+    double d = asDouble(it->second, ok);
+    return ok ? toFloat(d) : defaultValue;
+}
+
+double SettingsStore::getDoubleForKey(const std::string& key, double defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    bool ok = false;
+    double d = asDouble(it->second, ok);
+    return ok ? d : defaultValue;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return defaultValue;
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/app/Tips.h"
+
+namespace Tips {
+
+int tipIndex = 0;
+
+}  // namespace Tips

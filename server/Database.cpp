@@ -1,0 +1,187 @@
+#include "server/Database.h"
+
+#include <stdexcept>
+
+namespace server {
+
+Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement& Statement::bind(int index, const SqlValue& v) {
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::nullptr_t>(v)) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else if (const auto* i = std::get_if<int64_t>(&v)) {
+        rc = sqlite3_bind_int64(stmt_, index, *i);
+    } else {
+        const auto& s = std::get<std::string>(v);
+        rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) throw std::runtime_error(std::string("bind: ") + sqlite3_errmsg(db_));
+    return *this;
+}
+
+Statement& Statement::bindAll(const std::vector<SqlValue>& values) {
+    for (size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i + 1), values[i]);
+    return *this;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(db_));
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+int64_t Statement::getInt(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+std::string Statement::getText(int col) const {
+    const auto* p = sqlite3_column_text(stmt_, col);
+    if (!p) return {};
+    return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+}
+
+std::optional<std::string> Statement::getOptText(int col) const {
+    if (isNull(col)) return std::nullopt;
+    return getText(col);
+}
+
+Database::Database(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("open " + path + ": " + msg);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    exec("PRAGMA journal_mode=WAL;");
+    exec("PRAGMA synchronous=FULL;");
+    exec("PRAGMA foreign_keys=ON;");
+    createSchema();
+}
+
+Database::~Database() { sqlite3_close(db_); }
+
+void Database::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string msg = err ? err : "unknown error";
+        sqlite3_free(err);
+        throw std::runtime_error("exec: " + msg);
+    }
+}
+
+void Database::createSchema() {
+    exec(R"SQL(
+BEGIN;
+CREATE TABLE IF NOT EXISTS parlo_users (
+  user_id TEXT PRIMARY KEY,
+  display_name TEXT,
+  image_url TEXT NOT NULL,
+  password_hash TEXT);
+CREATE TABLE IF NOT EXISTS parlo_contacts (
+  owner TEXT NOT NULL REFERENCES parlo_users(user_id),
+  contact TEXT NOT NULL REFERENCES parlo_users(user_id),
+  PRIMARY KEY (owner, contact));
+CREATE TABLE IF NOT EXISTS parlo_tokens (
+  token_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES parlo_users(user_id),
+  created_at INTEGER NOT NULL,
+  revoked INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS parlo_messages (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  from_user TEXT NOT NULL,
+  to_user TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  text TEXT NOT NULL,
+  url_parameter TEXT NOT NULL,
+  image_url TEXT NOT NULL,
+  sent_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS users (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  parlo_user_id TEXT UNIQUE REFERENCES parlo_users(user_id),
+  token_hash TEXT,
+  career TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  last_login_at INTEGER,
+  gem INTEGER NOT NULL DEFAULT 0,
+  coin INTEGER NOT NULL DEFAULT 0,
+  heart INTEGER NOT NULL DEFAULT 0);
+INSERT INTO sqlite_sequence (name, seq)
+  SELECT 'users', 100000 WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'users');
+CREATE TABLE IF NOT EXISTS plays (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  score INTEGER NOT NULL,
+  played_at INTEGER NOT NULL,
+  week_start INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS plays_by_week ON plays (week_start, user_id, score);
+CREATE TABLE IF NOT EXISTS heart_log (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  heart_count INTEGER NOT NULL,
+  fluctuation INTEGER NOT NULL,
+  reason TEXT NOT NULL,
+  logged_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS notices (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  title TEXT NOT NULL,
+  item_id INTEGER NOT NULL,
+  number INTEGER NOT NULL,
+  starts_at INTEGER NOT NULL,
+  ends_at INTEGER);
+CREATE TABLE IF NOT EXISTS mails (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  to_user INTEGER NOT NULL REFERENCES users(id),
+  kind TEXT NOT NULL,
+  from_user INTEGER REFERENCES users(id),
+  notice_id INTEGER REFERENCES notices(id),
+  item_id INTEGER NOT NULL,
+  number INTEGER NOT NULL,
+  was_present INTEGER NOT NULL DEFAULT 0,
+  request_id INTEGER,
+  created_at INTEGER NOT NULL,
+  listed_at INTEGER,
+  delivered_at INTEGER,
+  opened_at INTEGER);
+CREATE INDEX IF NOT EXISTS mails_by_user ON mails (to_user, opened_at);
+CREATE UNIQUE INDEX IF NOT EXISTS mails_notice_once ON mails (to_user, notice_id) WHERE notice_id IS NOT NULL;
+CREATE TABLE IF NOT EXISTS prize_claims (
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  week_start INTEGER NOT NULL,
+  place INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  claimed_at INTEGER NOT NULL,
+  PRIMARY KEY (user_id, week_start));
+COMMIT;
+)SQL");
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE;"); }
+
+Transaction::~Transaction() {
+    if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.exec("COMMIT;");
+    done_ = true;
+}
+
+}  // namespace server
