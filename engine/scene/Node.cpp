@@ -134,6 +134,8 @@ void Node::reorderChild(Node* child, int localZ) {
 }
 
 void Node::setLocalZOrder(int z) {
+    // Setting the same depth again must not move the node behind its equals.
+    if (z == localZ_) return;
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {

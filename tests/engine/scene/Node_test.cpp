@@ -54,8 +54,9 @@ TEST_F(NodeTest, DrawsByZOrderThenInsertionWithNegativeChildrenBeforeParent) {
     root->visit(r, AffineTransform::identity());
     EXPECT_EQ(log, (std::vector<std::string>{"b", "e", "root", "c", "a", "d"}));
 
-    // Raising a child's z moves it behind its new equals; equal z keeps insertion order.
+    // Raising a child's z moves it behind its new equals; setting the same z again is no move.
     log.clear();
+    root->getChildByName("a")->setLocalZOrder(1);
     root->getChildByName("b")->setLocalZOrder(1);
     root->visit(r, AffineTransform::identity());
     EXPECT_EQ(log, (std::vector<std::string>{"e", "root", "c", "a", "d", "b"}));
