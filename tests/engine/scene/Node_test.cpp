@@ -160,6 +160,12 @@ TEST_F(NodeTest, LayersAndScenesIgnoreTheirAnchor) {
     Vec2 origin = layer->convertToWorldSpace({0, 0});
     EXPECT_NEAR(origin.x, 5, 1e-4);
     EXPECT_NEAR(origin.y, 6, 1e-4);
+    // Scaling still pivots on the anchor (the centre): the centre stays put.
+    layer->setScale(0.5f);
+    Vec2 centre = layer->convertToWorldSpace({320, 480});
+    EXPECT_NEAR(centre.x, 325, 1e-3);
+    EXPECT_NEAR(centre.y, 486, 1e-3);
+    EXPECT_NEAR(layer->convertToWorldSpace({0, 0}).x, 5 + 160, 1e-3);
 }
 
 TEST_F(NodeTest, AutoreleasedNodeSurvivesTheDrainOnlyWhenRetained) {
