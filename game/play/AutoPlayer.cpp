@@ -114,13 +114,17 @@ AutoPlayerPlan AutoPlayer::planNextMove(const GameMainModel& model) const {
 
     // The strongest rare honey lowers the most numbers.
     const GameMainModel::BallInfo* honey = nullptr;
+    int honeys = 0;
     for (const auto& ball : model.peekBallsInfoList()) {
-        if (ball->presence && ball->type != BallType::Normal &&
-            (honey == nullptr || static_cast<int>(ball->type) > static_cast<int>(honey->type))) {
-            honey = ball.get();
+        if (ball->presence && ball->type != BallType::Normal) {
+            ++honeys;
+            if (honey == nullptr || static_cast<int>(ball->type) > static_cast<int>(honey->type)) {
+                honey = ball.get();
+            }
         }
     }
-    if (honey != nullptr && static_cast<int>(chain.size()) < settings_.preferChainFromLength) {
+    if (honey != nullptr && (static_cast<int>(chain.size()) < settings_.preferChainFromLength ||
+                             honeys >= settings_.tapHoneysFrom)) {
         plan.steps.push_back({Step::Kind::TouchDown, honey->id, 0.0f});
         plan.steps.push_back({Step::Kind::Release, -1, 0.0f});
         return plan;

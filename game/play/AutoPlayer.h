@@ -14,6 +14,9 @@ public:
         int searchBudget = 6000;
         // A rare honey is tapped when no chain at least this long is found.
         int preferChainFromLength = 4;
+        // Honeys take room from the numbered balls: with this many in the jar one is tapped
+        // whatever chain is on offer.
+        int tapHoneysFrom = 3;
     };
 
     AutoPlayer() = default;

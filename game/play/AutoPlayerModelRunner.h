@@ -16,8 +16,10 @@ public:
     struct Options {
         bool takeContinue = false;          // buy the one continue at the first time up
         float frameSeconds = 1.0f / 60.0f;  // frame time handed to the model
-        float secondsPerMove = 0.1f;        // the finger's time from one ball to the next
-        float thinkSeconds = 0.2f;          // pause between two moves
+        // A quick player's pace: a fifth of a second from ball to ball, and a moment to look
+        // for the next chain.
+        float secondsPerMove = 0.2f;
+        float thinkSeconds = 0.8f;
         int maxFrames = 1000000;            // a play that runs longer is abandoned
     };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <random>
@@ -36,12 +38,19 @@ class SeededRandomSource final : public RandomSource {
 public:
     explicit SeededRandomSource(std::uint32_t seed) : engine_(seed) {}
 
-    // A source seeded from the system's nondeterministic random device.
+    // A source seeded from the system's nondeterministic random device; should the device
+    // be unavailable, the clock seeds it instead, so that a play can always start.
     static std::shared_ptr<RandomSource> fromDevice() {
-        std::random_device device;
-        std::seed_seq seeds{device(), device(), device(), device()};
         auto source = std::make_shared<SeededRandomSource>(0u);
-        source->engine_.seed(seeds);
+        try {
+            std::random_device device;
+            std::seed_seq seeds{device(), device(), device(), device()};
+            source->engine_.seed(seeds);
+        } catch (const std::exception&) {
+            const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+            std::seed_seq seeds{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+            source->engine_.seed(seeds);
+        }
         return source;
     }
 

@@ -130,7 +130,7 @@ TEST(AutoPlayerModelRunner, PlaysAWholePlayToTheResults) {
         EXPECT_TRUE(mirrorHeld) << "the scene's view of the balls drifted from the model";
         EXPECT_EQ(result.refusedTouches, 0) << "the bot's neighbours must obey the model's rule";
         EXPECT_EQ(result.continues, takeContinue ? 1 : 0);
-        EXPECT_GT(result.chainsErased, 20);
+        EXPECT_GT(result.chainsErased, 10);
         EXPECT_GE(result.averageChainLength(), 2.0);
         EXPECT_LE(result.averageChainLength(), 10.0);
         EXPECT_GT(result.totalPoints, 1000);
@@ -156,6 +156,27 @@ TEST(AutoPlayerModelRunner, ResultsLeaveNoLastBonusAndNoChain) {
     EXPECT_EQ(play.model.getTotalPoints(), result.totalPoints);
     EXPECT_EQ(play.model.getCoinsNumber(), result.coins);
     EXPECT_GT(result.coins, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AutoPlayerModelRunner, HoldingTheHoleShufflesTheJar) {
+    Play play;
+    AutoPlayerModelRunner runner(play.model, AutoPlayer());
+    runner.wait(2.0f);  // the start delay
+    const int firstNewId = play.model.getBallsNumber();
+    AutoPlayerPlan plan;
+    plan.steps.push_back({Kind::HoldHole, -1, 1.0f});
+    EXPECT_TRUE(runner.execute(plan));
+    EXPECT_EQ(runner.result().shuffles, 1);
+    EXPECT_FALSE(play.model.isCenterSelected());
+    const auto& balls = play.model.peekBallsInfoList();
+    ASSERT_EQ(balls.size(), 26u);
+    for (const auto& ball : balls) {
+        EXPECT_GE(ball->id, firstNewId);
+    }
 }
 
 } // namespace

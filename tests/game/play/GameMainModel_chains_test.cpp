@@ -211,6 +211,20 @@ TEST(ChainBuilding, TappingANormalBallChangesNothing) {
     EXPECT_EQ(play.model.getSpecialWeaponChargedPercent(), 0.0f);
 }
 
+TEST(ChainBuilding, ATapLeavesAWaitingVanishListAsItWas) {
+    Play play;
+    play.start();
+    play.trace(play.arrange({3, 7}));
+    play.model.releaseBall();
+    // The scene has not taken the erased pair yet when a lone ball is tapped.
+    const auto ids = play.arrange({4});
+    play.model.touchBall(ids[0]);
+    play.model.releaseBall();
+    const auto vanishList = play.model.getVanishAnimationBallsInfoList();
+    ASSERT_EQ(vanishList.size(), 2u);
+    EXPECT_EQ(vanishList.front()->chainLength, 2);
+}
+
 TEST(RareHoney, TappedHoneyLowersOrErasesEveryNormalBallButNoHoney) {
     Play play;
     play.start();
