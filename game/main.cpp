@@ -16,6 +16,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppConfig.h"
 #include "game/app/SceneRegistry.h"
 
 namespace {
@@ -24,16 +25,17 @@ constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 960;
 constexpr const char* kFirstScene = "sheet";
 
-std::string defaultAssetDir() {
-    // Beside the program: build/<preset>/bin/quorvel reads build/<preset>/assets.
+// A folder beside the program's own: build/<preset>/bin/quorvel reads build/<preset>/assets
+// and build/<preset>/etc.
+std::string besideProgram(const char* relative) {
     std::string base;
     if (char* p = SDL_GetBasePath()) {
         base = p;
         SDL_free(p);
     }
     std::error_code ec;
-    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(base) / ".." / "assets", ec);
-    return ec ? base + "../assets" : dir.string();
+    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(base) / ".." / relative, ec);
+    return ec ? base + "../" + relative : dir.string();
 }
 
 // The launch until the game's own application object takes it over: resolution policy,
@@ -119,8 +121,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A configuration file named on the command line must be there; the default one beside
+    // the program may be missing (the built-in defaults and the environment then apply).
+    if (!o.configFile.empty()) {
+        if (!AppConfig::instance().load(o.configFile)) {
+            std::fprintf(stderr, "quorvel: cannot read the configuration file %s\n",
+                         o.configFile.c_str());
+            return 2;
+        }
+    } else {
+        AppConfig::instance().load(besideProgram("etc/quorvel.conf"));
+    }
+
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(o.assetsDir.empty() ? defaultAssetDir() : o.assetsDir);
+    files->setResourceRoot(o.assetsDir.empty() ? besideProgram("assets") : o.assetsDir);
     if (!o.dataDir.empty()) files->setWritablePath(o.dataDir);
     if (o.seed) engine::RandomSource::instance().seed(*o.seed);
     if (o.now) engine::Clock::instance().pin(static_cast<double>(*o.now));

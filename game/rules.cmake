@@ -1,3 +1,8 @@
 # Sources of the rules model (standard library only), relative to game/.
 set(QUORVEL_RULES_SOURCES
+  app/ExpInfo.cpp
+  play/GameMainModel.cpp
+  play/GameMainModelClock.cpp
+  play/AutoPlayer.cpp
+  play/AutoPlayerModelRunner.cpp
 )

@@ -48,7 +48,7 @@ std::string Clock::formatLocal(int64_t t) {
     const time_t tt = static_cast<time_t>(t);
     std::tm tm{};
     localtime_r(&tt, &tm);
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;

@@ -22,7 +22,8 @@ struct ServerOptions {
     bool seedDemo = false;
     std::string webDir;
     bool allowRemote = false;
-    std::optional<int64_t> startAt;  // --now
+    std::optional<int64_t> startAt;  // --now: starts the clock there, then it runs
+    std::optional<int64_t> pinnedAt;  // tests: the clock stands still there
 };
 
 bool isLoopbackHost(const std::string& host);

@@ -131,9 +131,9 @@ std::string GameApi::present(const FormBody& f) {
     Statement st(db_.handle(),
                  "INSERT INTO mails (to_user, kind, from_user, item_id, number, was_present, request_id, created_at) "
                  "VALUES (?, 'present', ?, ?, 1, ?, ?, ?)");
-    st.bindAll({to.id, me.id, kItemLifePoints, int64_t{wasPresent},
-                requestId ? SqlValue{*requestId} : SqlValue{nullptr}, now})
-        .run();
+    st.bind(1, to.id).bind(2, me.id).bind(3, kItemLifePoints).bind(4, int64_t{wasPresent}).bind(6, now);
+    if (requestId) st.bind(5, *requestId);  // unbound stays NULL
+    st.run();
     parlo_.sendMessage(*me.parloId, *to.parloId, "present", displayNameOf(me) + "さんからライフが届きました！",
                        urlParameter, imageUrl, now);
     tx.commit();

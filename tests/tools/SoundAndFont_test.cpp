@@ -9,9 +9,9 @@ namespace quorvel::assetpack {
 namespace {
 
 TEST(SoundRecipe, LinesJoinIntoOneArgumentListWithoutComments) {
-  const auto args = parseSoundRecipe("# a pop\nsynth 0.1 sine 660  # tone\n\n  fade q 0 0.1 0.05 :\nsynth 0.1 pluck C5\n");
+  const auto args = parseSoundRecipe("# a pop\nsynth 0.1 sine 660  # tone\n\n  fade q 0 0.1 0.05 :\nsynth 0.1 pluck F#5 #sharp\n");
   const std::vector<std::string> expected{"synth", "0.1", "sine", "660", "fade", "q", "0", "0.1", "0.05", ":",
-                                          "synth", "0.1", "pluck", "C5"};
+                                          "synth", "0.1", "pluck", "F#5"};
   EXPECT_EQ(args, expected);
 }
 

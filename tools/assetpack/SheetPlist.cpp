@@ -20,7 +20,15 @@ std::string escapeXml(const std::string& s) {
   return out;
 }
 
-std::string pair(int a, int b) { return "{" + std::to_string(a) + "," + std::to_string(b) + "}"; }
+// Built by appending: gcc 12 at -O3 warns falsely (-Wrestrict) on `"{" + std::to_string(a)`.
+std::string pair(int a, int b) {
+  std::string s = "{";
+  s += std::to_string(a);
+  s += ',';
+  s += std::to_string(b);
+  s += '}';
+  return s;
+}
 
 }  // namespace
 

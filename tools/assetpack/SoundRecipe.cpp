@@ -14,10 +14,13 @@ std::vector<std::string> parseSoundRecipe(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    // A comment starts with a word that begins with '#'; inside a word it is a sharp (F#5).
     std::istringstream words(line);
     std::string w;
-    while (words >> w) tokens.push_back(w);
+    while (words >> w) {
+      if (w[0] == '#') break;
+      tokens.push_back(w);
+    }
   }
   return tokens;
 }

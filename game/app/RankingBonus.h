@@ -1,0 +1,10 @@
+#pragma once
+
+#include <array>
+
+// Coins for places 1, 2 and 3 of last week's friends ranking.
+namespace RankingBonus {
+
+inline constexpr std::array<int, 3> prize{2000, 1000, 500};
+
+} // namespace RankingBonus
