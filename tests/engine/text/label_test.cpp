@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelGlyphCache.h"
 #include "engine/scene/DirectorFixture.h"
+#include "engine/scene/RecordingRenderer.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,35 @@ TEST_F(GlyphCache, AClockTextReusesItsGlyphsEveryFrame) {
     clock->setString("あ");
     clock->setString("0あ");
     EXPECT_EQ(face->rasterizedCount(), rasterized + 1);
+}
+
+TEST_F(GlyphCache, SpillsIntoNewPagesAndDrawsOnePassPerPage) {
+    LabelGlyphCache::getInstance().clear();
+    // Four hundred different kanji at a large size cannot share one page.
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 400; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    RefPtr<Label> label = Label::createWithTTF(text, "", 64);
+    ASSERT_TRUE(label);
+    GlyphFace* face = LabelGlyphCache::getInstance().face("", 64);
+    ASSERT_GT(face->pageCount(), 1);
+    test::RecordingRenderer renderer;
+    label->draw(renderer, AffineTransform::identity());
+    EXPECT_EQ(static_cast<int>(renderer.submissions.size()), face->pageCount());
+    std::size_t quads = 0;
+    for (const auto& s : renderer.submissions) {
+        EXPECT_NE(s.texture, nullptr);
+        quads += s.indices.size() / 6;
+        for (const Vertex& v : s.vertices) {
+            EXPECT_GE(v.u, 0.0f);
+            EXPECT_LE(v.u, 1.0f);
+        }
+    }
+    EXPECT_EQ(quads, static_cast<std::size_t>(label->quadCount()));
+    EXPECT_GE(label->quadCount(), 395);  // a few code points may have no ink in the font
 }
 
 TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
