@@ -5,6 +5,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -54,8 +55,14 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
     widget = true;
     switch (d.kind) {
         case LayoutKind::Node:
-        case LayoutKind::ParticleSystem:  // a placeholder that keeps its place and name
             widget = false;
+            return Node::create();
+        case LayoutKind::ParticleSystem:
+            widget = false;
+            if (!d.file.empty()) {
+                if (ParticleSystem* p = ParticleSystem::create(d.file)) return p;
+            }
+            // A missing definition still leaves a node with the name and place.
             return Node::create();
         case LayoutKind::Sprite: {
             widget = false;
@@ -82,7 +89,7 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
             if (!d.normal.empty()) b->loadTextureNormal(d.normal, res(d.normal));
             if (!d.pressed.empty()) b->loadTexturePressed(d.pressed, res(d.pressed));
             if (!d.disabled.empty()) b->loadTextureDisabled(d.disabled, res(d.disabled));
-            b->setPressedActionEnabled(false);  // screens switch the zoom on for the buttons they bind
+            b->setPressedActionEnabled(d.zoomOnPress);
             if (!d.text.empty()) {
                 b->setTitleFontName(d.font);
                 b->setTitleFontSize(d.fontSize);
