@@ -118,7 +118,11 @@ void Widget::registerListener() {
         if (inside) {
             onTouchEnded(touch);
             fire(TouchEventType::Ended);
-            if (clickCallback_) clickCallback_(this);
+            if (clickCallback_) {
+                // Same as fire(): the handler may replace itself, so run a copy.
+                ClickCallback cb = clickCallback_;
+                cb(this);
+            }
         } else {
             onTouchCancelled(touch);
             fire(TouchEventType::Canceled);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
@@ -104,6 +105,24 @@ TEST_F(WidgetTest, DisablingAWidgetDuringATouchCancelsIt) {
     b->setEnabled(false);
     touch(TouchPhase::Ended, {320, 480});
     EXPECT_EQ(log, (Events{TouchEventType::Began, TouchEventType::Canceled}));
+}
+
+TEST_F(WidgetTest, AClickHandlerMayReplaceItselfWhileItRuns) {
+    Events log;
+    Button* b = makeButton(scene_.get(), {320, 480}, {200, 100}, &log);
+    frame();
+    // A two-step button: the first click swaps in the handler for the second. The captured
+    // text is long enough to live on the heap, so using it after the swap reads freed memory
+    // unless the running handler was kept alive.
+    std::vector<std::string> said;
+    const std::string first(64, 'a');
+    b->addClickEventListener([b, first, &said](Ref*) {
+        b->addClickEventListener([&said](Ref*) { said.emplace_back("second"); });
+        said.push_back(first);
+    });
+    tap({320, 480});
+    tap({320, 480});
+    EXPECT_EQ(said, (std::vector<std::string>{first, "second"}));
 }
 
 TEST_F(WidgetTest, CheckBoxFlipsOnTapAndReportsTheNewState) {
