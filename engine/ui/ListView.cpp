@@ -175,7 +175,7 @@ void ListView::drag(const Vec2& p, Widget* sender) {
     pendingDelta_ += dy;
 }
 
-void ListView::release() {
+void ListView::releaseFinger() {
     if (!touching_) return;
     touching_ = false;
     if (!dragging_ || !inertia_) velocity_ = 0;
@@ -224,15 +224,15 @@ void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
         case TouchEventType::Ended:
         case TouchEventType::Canceled:
             // A cancel that the list itself caused (taking over the drag) is not a release.
-            if (touch) release();
+            if (touch) releaseFinger();
             break;
     }
 }
 
 void ListView::onTouchBegan(Touch* touch) { press(touch->getLocation()); }
 void ListView::onTouchMoved(Touch* touch) { drag(touch->getLocation(), this); }
-void ListView::onTouchEnded(Touch*) { release(); }
-void ListView::onTouchCancelled(Touch*) { release(); }
+void ListView::onTouchEnded(Touch*) { releaseFinger(); }
+void ListView::onTouchCancelled(Touch*) { releaseFinger(); }
 
 void ListView::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
                      Color3B parentColor) {

@@ -67,7 +67,9 @@ protected:
 private:
     void press(const Vec2& p);
     void drag(const Vec2& p, Widget* sender);
-    void release();
+    // Not named release(): that would hide Ref::release() and keep RefPtr<ListView> from
+    // letting go of the list.
+    void releaseFinger();
     void setScrollY(float y);
 
     Layout* inner_ = nullptr;

@@ -114,6 +114,20 @@ TEST_F(ListViewTest, RemovingRowsRelaysOutAndKeepsScrollInBounds) {
     tap({300, 200});
 }
 
+TEST_F(ListViewTest, APageMayHoldItsListByRefPtr) {
+    // A list kept by a smart pointer must count like any other node: each holder adds one
+    // reference and gives it back, and leaving the scene drops the scene's.
+    RefPtr<ListView> held(list_);
+    const auto counted = held->getReferenceCount();
+    {
+        RefPtr<ListView> copy = held;
+        EXPECT_EQ(held->getReferenceCount(), counted + 1);
+    }
+    EXPECT_EQ(held->getReferenceCount(), counted);
+    held->removeFromParent();
+    EXPECT_EQ(held->getReferenceCount(), counted - 1);
+}
+
 class SwitchTest : public test::UiTest {};
 
 TEST_F(SwitchTest, TapsFlipItAndReportOnlyWhileShownAndEnabled) {
