@@ -16,6 +16,8 @@ public:
         if (handle_ && *alive_) SDL_DestroyTexture(handle_);
     }
     SDL_Texture* handle() const { return handle_; }
+    // The renderer's liveness flag doubles as its identity: each renderer has its own.
+    bool madeBy(const std::shared_ptr<bool>& alive) const { return alive_ == alive; }
     // SDL keeps the blend mode per texture; setting it only on change saves driver work.
     void useBlend(SDL_BlendMode mode) {
         if (mode != blend_) {
@@ -205,6 +207,12 @@ void SdlRenderer::beginFrame(Color4B clear) {
 void SdlRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
                                 int vertexCount, const int* indices, int indexCount) {
     if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+    if (texture && texture != batchTexture_.get()) {
+        // Only a texture of this renderer can go to SDL: another backend's is not an
+        // SdlTexture at all, and one of an earlier renderer was freed along with it.
+        auto* own = dynamic_cast<SdlTexture*>(texture);
+        if (!own || !own->madeBy(alive_)) return;
+    }
     if (texture != batchTexture_.get() || blend != batchBlend_ ||
         vertexCount_ + vertexCount > static_cast<int>(vertices_.size()) ||
         indexCount_ + indexCount > static_cast<int>(indices_.size())) {

@@ -145,6 +145,41 @@ TEST(SdlRendererLifetime, TexturesMayOutliveTheirRendererAndBadInputIsRefused) {
     kept.reset();  // ASan reports a double free if the texture frees into a dead renderer
 }
 
+TEST(SdlRendererLifetime, TexturesOfAnotherRendererAreNotDrawn) {
+    // Caches keep textures across renderers (a host torn down and brought up again); drawing
+    // one through a renderer that did not make it would hand SDL a texture it does not own,
+    // or one already freed with its renderer.
+    std::vector<std::uint8_t> red(4 * 4 * 4);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    RefPtr<Texture> orphan;
+    {
+        auto gone = SdlRenderer::createHeadless(16, 16, SdlRenderer::Backend::Software);
+        ASSERT_NE(gone, nullptr);
+        orphan = gone->createTexture(4, 4, red.data(), "orphan");
+        ASSERT_TRUE(orphan);
+    }
+    auto other = SdlRenderer::createHeadless(16, 16, SdlRenderer::Backend::Software);
+    auto current = SdlRenderer::createHeadless(16, 16, SdlRenderer::Backend::Software);
+    ASSERT_TRUE(other && current);
+    current->setViewport(16, 16, AffineTransform{1, 0, 0, -1, 0, 16});
+    RefPtr<Texture> foreign = other->createTexture(4, 4, red.data(), "foreign");
+    RefPtr<Texture> own = current->createTexture(4, 4, red.data(), "own");
+    ASSERT_TRUE(foreign && own);
+
+    current->beginFrame({0, 0, 0, 255});
+    draw(*current, orphan.get(), BlendMode::Normal, Quad(0, 0, 8, 8, {255, 255, 255, 255}));
+    draw(*current, foreign.get(), BlendMode::Normal, Quad(8, 0, 8, 8, {255, 255, 255, 255}));
+    draw(*current, own.get(), BlendMode::Normal, Quad(0, 8, 8, 8, {255, 255, 255, 255}));
+    current->endFrame();
+    EXPECT_EQ(current->lastFrameStats().drawCalls, 1);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(current->readPixels(px, w, h));
+    EXPECT_EQ(pixelAt(px, w, 4, 4), (Color4B{255, 0, 0, 255}));   // the renderer's own texture
+    EXPECT_EQ(pixelAt(px, w, 4, 12), (Color4B{0, 0, 0, 255}));     // the orphan left nothing
+    EXPECT_EQ(pixelAt(px, w, 12, 12), (Color4B{0, 0, 0, 255}));    // nor did the foreign one
+}
+
 }  // namespace
 }  // namespace engine
 
