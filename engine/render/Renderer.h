@@ -73,6 +73,10 @@ public:
 
     virtual int maxTextureSize() const = 0;
     virtual const char* name() const = 0;
+    // The renderer that makes the textures drawn through this one: itself, or for a renderer
+    // that passes drawing on, the one behind it. Caches of uploaded pictures compare this,
+    // not the renderer they were handed, to tell whether their texture is still usable.
+    virtual const Renderer* textureOwner() const { return this; }
     const RenderStats& lastFrameStats() const { return lastStats_; }
 
 protected:

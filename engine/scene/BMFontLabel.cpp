@@ -74,9 +74,9 @@ int BMFont::pageHeight(int page) const {
 Texture* BMFont::pageTexture(int page, Renderer& renderer) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     Page& p = pages_[static_cast<std::size_t>(page)];
-    if (!p.texture || p.owner != &renderer) {
+    if (!p.texture || p.owner != renderer.textureOwner()) {
         p.texture = renderer.createTexture(p.width, p.height, p.rgba.data(), key_ + "#" + std::to_string(page));
-        p.owner = &renderer;
+        p.owner = renderer.textureOwner();
     }
     return p.texture.get();
 }

@@ -31,7 +31,7 @@ private:
         int width = 0, height = 0;
         std::vector<std::uint8_t> rgba;
         RefPtr<Texture> texture;
-        Renderer* owner = nullptr;
+        const Renderer* owner = nullptr;
     };
     BMFontData data_;
     std::string key_;

@@ -114,11 +114,11 @@ float GlyphFace::kerning(char32_t a, char32_t b) {
 Texture* GlyphFace::pageTexture(int page, Renderer& renderer) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     Page& p = pages_[static_cast<std::size_t>(page)];
-    if (p.dirty || !p.texture || p.owner != &renderer) {
+    if (p.dirty || !p.texture || p.owner != renderer.textureOwner()) {
         std::string key = "glyphs:" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" + std::to_string(page) +
                           ":" + std::to_string(uploads_);
         p.texture = renderer.createTexture(kPageSize, kPageSize, p.rgba.data(), key);
-        p.owner = &renderer;
+        p.owner = renderer.textureOwner();
         p.dirty = false;
         ++uploads_;
     }

@@ -60,7 +60,7 @@ private:
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         bool dirty = true;
         RefPtr<Texture> texture;
-        Renderer* owner = nullptr;
+        const Renderer* owner = nullptr;
     };
     bool place(int w, int h, int& page, int& x, int& y);
 

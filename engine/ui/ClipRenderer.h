@@ -30,6 +30,7 @@ public:
     }
     int maxTextureSize() const override { return inner_.maxTextureSize(); }
     const char* name() const override { return inner_.name(); }
+    const Renderer* textureOwner() const override { return inner_.textureOwner(); }
 
     // The rectangle in design space that a node's content box covers (axis-aligned hull).
     static Rect worldRect(const AffineTransform& nodeToWorld, const Size& size);

@@ -13,6 +13,7 @@
 #include "engine/scene/LabelGlyphCache.h"
 #include "engine/scene/DirectorFixture.h"
 #include "engine/scene/RecordingRenderer.h"
+#include "engine/ui/Layout.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,32 @@ TEST_F(GlyphCache, AClockTextReusesItsGlyphsEveryFrame) {
     clock->setString("あ");
     clock->setString("0あ");
     EXPECT_EQ(face->rasterizedCount(), rasterized + 1);
+}
+
+TEST_F(GlyphCache, TextInsideAClippingContainerSharesThePagesOfTextOutside) {
+    // A ranking page: names in a clipped list and a title above it, in the same face. The
+    // container draws through a clipping pass-through renderer of its own; the glyph pages
+    // belong to the renderer behind it and must not be uploaded again for every switch.
+    LabelGlyphCache::getInstance().clear();
+    RefPtr<Label> title = Label::createWithTTF("ランキング", "", 30);
+    ASSERT_TRUE(title) << "no Japanese font found";
+    RefPtr<Label> row = Label::createWithTTF("ゲスト 1234", "", 30);
+    RefPtr<ui::Layout> list = ui::Layout::create();
+    list->setContentSize({400, 300});
+    list->setClippingEnabled(true);
+    row->setPosition(200, 150);
+    list->addChild(row.get());
+    GlyphFace* face = LabelGlyphCache::getInstance().face("", 30);
+    ASSERT_NE(face, nullptr);
+    NullRenderer renderer;
+    auto frame = [&] {
+        title->visit(renderer, AffineTransform::identity());
+        list->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+    };
+    frame();
+    const int uploads = face->uploadCount();
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(face->uploadCount(), uploads);
 }
 
 TEST_F(GlyphCache, SpillsIntoNewPagesAndDrawsOnePassPerPage) {
