@@ -87,6 +87,11 @@ void SettingsStore::setSharedFilePath(const std::string& path) {
     if (sharedStore) sharedStore->reopen(path);
 }
 
+bool SettingsStore::flushSharedIfOpen() {
+    std::lock_guard<std::mutex> lock(sharedMutex);
+    return !sharedStore || sharedStore->flush();
+}
+
 std::string SettingsStore::defaultDirectory() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return std::string(xdg) + "/quorvel";

@@ -30,6 +30,11 @@ public:
     static void setSharedFilePath(const std::string& path);
     // $XDG_DATA_HOME/quorvel, else $HOME/.local/share/quorvel, else the current directory.
     static std::string defaultDirectory();
+    // Flushes getInstance()'s store if one was opened (a run that never touched the settings
+    // creates no file). The host calls it when the run ends, so values written without a
+    // flush of their own survive the window being closed. True when there was nothing to
+    // write or the write succeeded.
+    static bool flushSharedIfOpen();
 
     explicit SettingsStore(std::string filePath);
     SettingsStore(const SettingsStore&) = delete;

@@ -5,6 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {
@@ -277,6 +278,12 @@ int Host::run(Application& app) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
             if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
         }
+    }
+    // The player's settings are only on disk after a flush; whatever was set since the last
+    // one must not go with the closed window.
+    if (!SettingsStore::flushSharedIfOpen()) {
+        std::fprintf(stderr, "quorvel: could not write the settings to %s\n",
+                     SettingsStore::getInstance().getFilePath().c_str());
     }
 
     if (!options_.screenshot.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/EventListener.h"
 #include "engine/director/Touch.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -142,6 +143,40 @@ TEST(Host, AScreenshotThatCannotBeWrittenFailsTheRun) {
     ASSERT_TRUE(host.init());
     EXPECT_EQ(host.run(app), 1);
     Director::getInstance()->reset();
+}
+
+// Writes a setting at launch and leaves the flush to whoever comes next, as a play's
+// experience points are written.
+class UnflushedSettingApp : public RecordingApp {
+public:
+    bool applicationDidFinishLaunching() override {
+        SettingsStore::getInstance().setIntegerForKey("EXP", 42);
+        return RecordingApp::applicationDidFinishLaunching();
+    }
+};
+
+TEST(Host, SettingsWrittenWithoutAFlushSurviveTheEndOfTheRun) {
+    char tmpl[] = "/tmp/quorvel-host-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string file = dir + "/settings.json";
+    SettingsStore::setSharedFilePath(file);
+
+    HostOptions options;
+    options.headless = true;
+    options.frames = 3;
+    options.frameWidth = 64;
+    options.frameHeight = 96;
+    UnflushedSettingApp app;
+    {
+        Host host(options);
+        ASSERT_TRUE(host.init());
+        EXPECT_EQ(host.run(app), 0);
+    }
+    Director::getInstance()->reset();
+    // What the next start of the game reads.
+    EXPECT_EQ(SettingsStore(file).getIntegerForKey("EXP", -1), 42);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
