@@ -59,7 +59,12 @@ bool Widget::isInteractive() const {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    Vec2 p = convertToNodeSpace(worldPoint);
+    // Scaled to nothing (itself or a container popping in from scale 0), the widget covers no
+    // area. The transform has no inverse then, and the identity that stands in for one would
+    // make the widget answer touches near the screen's origin.
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
+    Vec2 p = toWorld.inverted().apply(worldPoint);
     const Size& s = getContentSize();
     return Rect(0, 0, s.width, s.height).containsPoint(p);
 }

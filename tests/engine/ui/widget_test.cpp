@@ -107,6 +107,33 @@ TEST_F(WidgetTest, DisablingAWidgetDuringATouchCancelsIt) {
     EXPECT_EQ(log, (Events{TouchEventType::Began, TouchEventType::Canceled}));
 }
 
+TEST_F(WidgetTest, AWidgetScaledToNothingTakesNoTouch) {
+    // A dialog's buttons before it pops in from scale 0: nothing is on screen to be touched,
+    // least of all at the corner where the screen's origin is.
+    Layout* dialog = Layout::create();
+    dialog->setContentSize({640, 960});
+    scene_->addChild(dialog);
+    Events log;
+    makeButton(dialog, {320, 480}, {200, 100}, &log);
+    frame();
+    struct Case {
+        const char* what;
+        Vec2 scale;
+    };
+    const Case cases[] = {{"both axes", {0, 0}}, {"x only", {0, 1}}, {"y only", {1, 0}}};
+    for (const auto& c : cases) {
+        dialog->setScale(c.scale.x, c.scale.y);
+        for (Vec2 at : {Vec2{50, 50}, Vec2{320, 480}}) {
+            log.clear();
+            tap(at);
+            EXPECT_TRUE(log.empty()) << c.what << " at " << at.x << "," << at.y;
+        }
+    }
+    dialog->setScale(1);
+    tap({320, 480});
+    EXPECT_EQ(log, (Events{TouchEventType::Began, TouchEventType::Ended}));
+}
+
 TEST_F(WidgetTest, AClickHandlerMayReplaceItselfWhileItRuns) {
     Events log;
     Button* b = makeButton(scene_.get(), {320, 480}, {200, 100}, &log);
