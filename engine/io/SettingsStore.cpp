@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -68,6 +69,36 @@ float toFloat(double d) {
     if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
     if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
+}
+
+// The JSON reader takes NaN and Infinity but then goes on to read a fraction or exponent
+// after them, and its exact number conversion reads before its buffer (or asserts) on what it
+// collected. A store never holds such a token; one found outside a string is refused first.
+bool hasGluedNanOrInfinity(std::string_view text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        std::size_t length = 0;
+        if (text.compare(i, 8, "Infinity") == 0) length = 8;
+        else if (text.compare(i, 3, "Inf") == 0 || text.compare(i, 3, "NaN") == 0) length = 3;
+        if (length == 0) continue;
+        i += length;
+        if (i < text.size()) {
+            const char next = text[i];
+            if (next == '.' || next == 'e' || next == 'E' || (next >= '0' && next <= '9')) return true;
+        }
+        --i;
+    }
+    return false;
 }
 
 }  // namespace
@@ -173,6 +204,7 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
 
 bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
     out.clear();
+    if (hasGluedNanOrInfinity(text)) return false;
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
