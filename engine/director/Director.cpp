@@ -33,6 +33,8 @@ Director::Director()
     applyResolution();
 }
 
+Director::~Director() = default;
+
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     applyResolution();
@@ -47,6 +49,11 @@ void Director::setDesignResolution(float width, float height, ResolutionPolicy p
     designSize_ = {std::max(width, 1.0f), std::max(height, 1.0f)};
     policy_ = policy;
     applyResolution();
+}
+
+ResolutionPolicy Director::policyForFrame(double frameWidth, double frameHeight, double tallRatio) {
+    if (frameWidth <= 0) return ResolutionPolicy::ShowAll;
+    return frameHeight / frameWidth > tallRatio ? ResolutionPolicy::FixedWidth : ResolutionPolicy::ShowAll;
 }
 
 void Director::applyResolution() {
@@ -117,6 +124,20 @@ void Director::popScene() {
     }
     sendCleanupToScene_ = true;
     nextScene_ = stack_.back();
+}
+
+Scene* Director::sceneBelowTop() const {
+    return stack_.size() >= 2 ? stack_[stack_.size() - 2].get() : nullptr;
+}
+
+void Director::popSceneInto(Scene* transition) {
+    if (!transition || stack_.size() < 2) {
+        popScene();
+        return;
+    }
+    stack_.pop_back();
+    sendCleanupToScene_ = true;
+    nextScene_ = transition;
 }
 
 void Director::setNextScene() {

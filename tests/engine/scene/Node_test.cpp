@@ -253,5 +253,21 @@ TEST_F(NodeTest, RotatedSheetFrameMapsItsCornersBack) {
     EXPECT_FLOAT_EQ(v[1].v, 0.50f);
 }
 
+TEST_F(NodeTest, TrimmedFrameSitsAtItsOffsetInsideTheUntrimmedSize) {
+    RecordingRenderer r;
+    auto tex = r.createTexture(64, 64, nullptr, "sheet");
+    // 30 x 20 of a 40 x 30 picture survived trimming, 2 right of and 1 below its centre.
+    auto* frame = SpriteFrame::create(tex.get(), Rect{0, 0, 30, 20}, false, {2, -1}, Size{40, 30});
+    auto* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint({0, 0});
+    EXPECT_EQ(sprite->getContentSize(), (Size{40, 30}));
+    sprite->visit(r, AffineTransform::identity());
+    const auto& v = r.submissions.at(0).vertices;
+    EXPECT_FLOAT_EQ(v[0].x, 7);
+    EXPECT_FLOAT_EQ(v[0].y, 4);
+    EXPECT_FLOAT_EQ(v[2].x, 37);
+    EXPECT_FLOAT_EQ(v[2].y, 24);
+}
+
 }  // namespace
 }  // namespace engine
