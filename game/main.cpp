@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     if (o.seed) engine::RandomSource::instance().seed(*o.seed);
     if (o.now) engine::Clock::instance().pin(static_cast<double>(*o.now));
 
-    // Until the title scene registers itself, the opening ends on its own last picture; the
-    // line tells a watcher (and the end-to-end test) that it got there.
+    // Until the title scene registers itself, the opening ends on its black ground; the line
+    // tells a watcher (and the end-to-end test) that it got there.
     OpeningScene::setFollowUp([] {
         std::puts("quorvel: the opening has finished; leading on to the title scene");
         std::fflush(stdout);
