@@ -28,8 +28,9 @@ namespace {
 // The launch sequence and then the opening movie.
 constexpr const char* kFirstScene = "opening";
 
+// A folder beside the program's own: build/<preset>/bin/quorvel reads build/<preset>/assets
+// and build/<preset>/etc.
 std::string besideProgram(const char* relative) {
-    // Beside the program: build/<preset>/bin/quorvel reads build/<preset>/assets and etc/.
     std::string base;
     if (char* p = SDL_GetBasePath()) {
         base = p;
@@ -65,11 +66,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // A named file must be readable; without one the file beside the program is optional.
-    const std::string configFile = o.configFile.empty() ? besideProgram("etc/quorvel.conf") : o.configFile;
-    if (!AppConfig::instance().load(configFile) && !o.configFile.empty()) {
-        std::fprintf(stderr, "quorvel: cannot read the configuration file \"%s\"\n", configFile.c_str());
-        return 2;
+    // A configuration file named on the command line must be there; the default one beside
+    // the program may be missing (the built-in defaults and the environment then apply).
+    if (!o.configFile.empty()) {
+        if (!AppConfig::instance().load(o.configFile)) {
+            std::fprintf(stderr, "quorvel: cannot read the configuration file %s\n",
+                         o.configFile.c_str());
+            return 2;
+        }
+    } else {
+        AppConfig::instance().load(besideProgram("etc/quorvel.conf"));
     }
     GameConst::loadAddresses();
 
