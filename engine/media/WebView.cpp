@@ -182,7 +182,17 @@ void WebView::setContentSize(const Size& size) {
 
 void WebView::loadFile(const std::string& name) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(name);
-    requestNavigation(full.empty() ? fileUrlForPath(name) : fileUrlForPath(full), false);
+    if (full.empty()) {
+        // Reported like any failed load, on the next tick.
+        ++pendingLoads_;
+        RefPtr<WebView> self(this);
+        MainQueue::instance().post([self, name] {
+            --self->pendingLoads_;
+            self->fail(name);
+        });
+        return;
+    }
+    requestNavigation(fileUrlForPath(full), false);
 }
 
 void WebView::loadURL(const std::string& url) { requestNavigation(url, false); }
@@ -243,7 +253,10 @@ void WebView::navigate(const std::string& url, bool fromPage, bool recordHistory
             return;
         }
         std::string html;
-        const std::string path = WebUrl::parse(url).filePath();
+        const WebUrl parsed = WebUrl::parse(url);
+        // Only this machine's files: "file:///path" or "file://localhost/path".
+        const bool local = parsed.authority.empty() || parsed.authority == "localhost";
+        const std::string path = local ? parsed.filePath() : std::string();
         if (path.empty() || !readFileBounded(path, html)) {
             fail(url);
             return;

@@ -154,7 +154,10 @@ TEST_F(WebViewTest, CancelledAndBrokenNavigationsKeepThePage) {
         director()->tick(kDt);
         EXPECT_EQ(failed_.back(), url);
     }
-    EXPECT_EQ(failed_.size(), 3u);
+    view_->loadFile("no/such/page.html");
+    director()->tick(kDt);
+    EXPECT_EQ(failed_.back(), "no/such/page.html");
+    EXPECT_EQ(failed_.size(), 4u);
     EXPECT_EQ(view_->getURL(), fileUrl("index.html"));
 
     // Malformed markup still makes a page.
