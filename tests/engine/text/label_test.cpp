@@ -93,6 +93,21 @@ TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
     float oneLine = single->getContentSize().height;
     single->setString("はち\nみつ");
     EXPECT_FLOAT_EQ(single->getContentSize().height, 2 * oneLine);
+    // Vertical alignment places the one line at the top, middle or bottom of a tall box.
+    float tops[3];
+    int k = 0;
+    for (TextVAlign v : {TextVAlign::Top, TextVAlign::Center, TextVAlign::Bottom}) {
+        RefPtr<Label> boxed = Label::createWithTTF("はち", "", 24, Size(200, 300), TextHAlign::Left, v);
+        test::RecordingRenderer r;
+        boxed->draw(r, AffineTransform::identity());
+        ASSERT_FALSE(r.submissions.empty());
+        float top = 0;
+        for (const Vertex& vx : r.submissions[0].vertices) top = std::max(top, vx.y);
+        tops[k++] = top;
+    }
+    EXPECT_LE(tops[0], 300.0f);
+    EXPECT_NEAR(tops[0] - tops[1], (300 - oneLine) / 2, 1.0f);
+    EXPECT_NEAR(tops[0] - tops[2], 300 - oneLine, 1.0f);
 }
 
 // A bitmap font written by hand: three characters with known advances, a kerning pair and a
@@ -153,11 +168,20 @@ TEST_F(BMFontLabelTest, AMissingOrBrokenFontDrawsNothingAndDoesNotCrash) {
     RefPtr<BMFontLabel> missing = BMFontLabel::create("123", (dir_ / "nope.fnt").string());
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->getContentSize(), Size());
-    std::ofstream(dir_ / "bad.fnt") << "common lineHeight=24\npage id=0 file=\"../../etc/passwd\"\n";
-    RefPtr<BMFontLabel> bad = BMFontLabel::create("1", (dir_ / "bad.fnt").string());
-    EXPECT_EQ(bad->quadCount(), 0);
+    const char* broken[] = {
+        "common lineHeight=24\npage id=0 file=\"../../etc/passwd\"\nchar id=49 width=4 height=4 xadvance=5\n",
+        "common lineHeight=24\npage id=1 file=\"digits.png\"\nchar id=49 width=4 height=4 xadvance=5 page=1\n",
+        "common lineHeight=24\npage id=0 file=\"missing.png\"\nchar id=49 width=4 height=4 xadvance=5\n",
+    };
     NullRenderer renderer;
-    bad->draw(renderer, AffineTransform::identity());
+    for (const char* text : broken) {
+        std::ofstream(dir_ / "bad.fnt", std::ios::trunc) << text;
+        BMFont::clearCache();
+        RefPtr<BMFontLabel> bad = BMFontLabel::create("1", (dir_ / "bad.fnt").string());
+        ASSERT_TRUE(bad);
+        EXPECT_EQ(bad->quadCount(), 0) << text;
+        bad->draw(renderer, AffineTransform::identity());
+    }
 }
 
 }  // namespace
