@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -61,6 +62,39 @@ double asDouble(const SettingsStore::Value& v, bool& ok) {
     double parsed = 0.0;
     ok = parseNumber(std::get<std::string>(v), parsed);
     return parsed;
+}
+
+// Infinities and NaN are stored as the texts "Infinity", "-Infinity" and "NaN": JSON has no
+// numbers for them, and the reader's own relaxed mode for them overruns its buffer on input
+// such as "InfinityE0081", which a damaged file may hold.
+template <class Writer>
+void writeNumber(Writer& w, double d) {
+    if (std::isnan(d)) {
+        w.String("NaN");
+    } else if (std::isinf(d)) {
+        w.String(d > 0 ? "Infinity" : "-Infinity");
+    } else {
+        w.Double(d);
+    }
+}
+
+bool readNumber(const rapidjson::Value& v, double& out) {
+    if (v.IsNumber()) {
+        out = v.GetDouble();
+        return true;
+    }
+    if (!v.IsString()) return false;
+    const std::string_view s(v.GetString(), v.GetStringLength());
+    if (s == "NaN") {
+        out = std::numeric_limits<double>::quiet_NaN();
+    } else if (s == "Infinity") {
+        out = std::numeric_limits<double>::infinity();
+    } else if (s == "-Infinity") {
+        out = -std::numeric_limits<double>::infinity();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Narrowing a double beyond float's range is undefined; such a value saturates instead.
@@ -128,9 +162,7 @@ void SettingsStore::load() {
 
 std::string SettingsStore::serialize(const std::map<std::string, Value, std::less<>>& values) {
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                      rapidjson::kWriteNanAndInfFlag>
-        w(buffer);
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     w.Key("format");
     w.Int(kFormatVersion);
@@ -148,10 +180,10 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
         } else if (auto* f = std::get_if<float>(&value)) {
             // A float widened to double prints with enough digits to come back bit for bit.
             w.Key(kFloat);
-            w.Double(static_cast<double>(*f));
+            writeNumber(w, static_cast<double>(*f));
         } else if (auto* d = std::get_if<double>(&value)) {
             w.Key(kDouble);
-            w.Double(*d);
+            writeNumber(w, *d);
         } else {
             const auto& s = std::get<std::string>(value);
             w.Key(kString);
@@ -169,7 +201,7 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
 bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
     out.clear();
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
     // Read through const iterators only: comparing the mutable ones is ambiguous in C++20.
     const rapidjson::Value& root = doc;
@@ -190,10 +222,10 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, 
             value = v.GetBool();
         } else if (type == kInt && v.IsInt()) {
             value = v.GetInt();
-        } else if (type == kFloat && v.IsNumber()) {
-            value = toFloat(v.GetDouble());
-        } else if (type == kDouble && v.IsNumber()) {
-            value = v.GetDouble();
+        } else if (double number = 0; type == kFloat && readNumber(v, number)) {
+            value = toFloat(number);
+        } else if (type == kDouble && readNumber(v, number)) {
+            value = number;
         } else if (type == kString && v.IsString()) {
             value = std::string(v.GetString(), v.GetStringLength());
         } else {

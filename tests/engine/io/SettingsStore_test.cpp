@@ -131,6 +131,9 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
         R"({"format":1,"values":[]})",
         R"({"format":2,"values":{}})",
         R"([1,2,3])",
+        // A relaxed infinity with an exponent once overran the JSON reader's buffer.
+        R"({"format":1,"values":{"userCoins":{"float":InfinityE0081}}})",
+        "InfinityE0081,66,6666660000i",
     };
     for (const auto& bytes : corrupt) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
