@@ -31,3 +31,5 @@ endif()
 if(QUORVEL_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# Particle definitions embed their picture as gzip-compressed data.
+find_package(ZLIB REQUIRED)

@@ -5,13 +5,6 @@
 
 namespace engine {
 
-namespace {
-float localProgress(float now, float start, float duration) {
-    if (duration <= 0) return 1.0f;
-    return (now - start) / duration;
-}
-}  // namespace
-
 // --- Sequence ---------------------------------------------------------------------------
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
@@ -43,6 +36,7 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = -1;
     currentStopped_ = false;
+    currentFired_ = false;
 }
 
 void Sequence::stop() {
@@ -57,7 +51,7 @@ void Sequence::update(float t) {
     const int count = static_cast<int>(actions_.size());
     if (count == 0 || !target_) return;
     const float now = t * duration_;
-    // The part that holds "now": the first that ends after it (the last one once t reaches 1).
+    // The part that holds "now": the first that ends after it (the last one from t = 1 on).
     int wanted = count - 1;
     if (t < 1) {
         for (int i = 0; i < count; ++i) {
@@ -72,26 +66,38 @@ void Sequence::update(float t) {
     while (current_ < wanted) {
         if (current_ >= 0 && !currentStopped_) {
             FiniteTimeAction* done = actions_[static_cast<std::size_t>(current_)];
-            done->update(1.0f);
-            if (target_ != target) return;  // the part stopped this sequence
+            if (!currentFired_) {
+                done->update(1.0f);
+                if (target_ != target) return;  // the part stopped this sequence
+            }
             currentStopped_ = true;
             done->stop();
         }
         ++current_;
         currentStopped_ = false;
+        currentFired_ = false;
         actions_[static_cast<std::size_t>(current_)]->startWithTarget(target);
     }
     if (currentStopped_) return;
     FiniteTimeAction* part = actions_[static_cast<std::size_t>(current_)];
-    const float start = current_ > 0 ? ends_[static_cast<std::size_t>(current_ - 1)] : 0.0f;
-    float local = t >= 1 ? 1.0f : localProgress(now, start, part->getDuration());
-    local = std::min(local, 1.0f);
-    part->update(local);
-    if (target_ != target) return;
-    if (local >= 1.0f && t >= 1) {
-        currentStopped_ = true;
-        part->stop();
+    const float d = part->getDuration();
+    if (d <= 0) {
+        // Instant parts happen once, however often the sequence is updated at their time.
+        if (!currentFired_) {
+            currentFired_ = true;
+            part->update(1.0f);
+        }
+        return;
     }
+    const float start = current_ > 0 ? ends_[static_cast<std::size_t>(current_ - 1)] : 0.0f;
+    float local = (now - start) / d;
+    if (t == 1.0f) {
+        local = 1.0f;
+    } else if (t < 1.0f) {
+        local = std::min(local, 1.0f);
+    }
+    // Beyond 1 (an overshooting easing around the sequence) the last part overshoots too.
+    part->update(local);
 }
 
 // --- Spawn ------------------------------------------------------------------------------
@@ -128,12 +134,7 @@ void Spawn::startWithTarget(Node* target) {
 }
 
 void Spawn::stop() {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (!finished_[i]) {
-            finished_[i] = 1;
-            actions_[i]->stop();
-        }
-    }
+    for (FiniteTimeAction* a : actions_) a->stop();
     ActionInterval::stop();
 }
 
@@ -142,16 +143,20 @@ void Spawn::update(float t) {
     Node* const target = target_;
     const float now = t * duration_;
     for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (finished_[i]) continue;
         FiniteTimeAction* a = actions_[i];
-        float local = t >= 1 ? 1.0f : localProgress(now, 0, a->getDuration());
-        local = std::min(local, 1.0f);
-        a->update(local);
-        if (target_ != target) return;
-        if (local >= 1.0f) {
+        const float d = a->getDuration();
+        if (d <= 0) {
+            if (finished_[i]) continue;  // instant parts happen once
             finished_[i] = 1;
-            a->stop();
+            a->update(1.0f);
+        } else if (d < duration_) {
+            // A shorter part holds its end once its time is over.
+            a->update(t >= 1 ? 1.0f : std::min(now / d, 1.0f));
+        } else {
+            // The longest part follows the spawn's progress, overshoot included.
+            a->update(t);
         }
+        if (target_ != target) return;
     }
 }
 

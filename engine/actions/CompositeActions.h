@@ -29,6 +29,7 @@ private:
     std::vector<float> ends_;                 // cumulative end time of each part
     int current_ = -1;                        // the part started last
     bool currentStopped_ = false;
+    bool currentFired_ = false;  // the current part is instant and has happened
 };
 
 // Runs its actions side by side; it lasts as long as the longest.
@@ -48,7 +49,7 @@ public:
 
 private:
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<char> finished_;
+    std::vector<char> finished_;  // instant parts that have happened
 };
 
 // Runs an action a number of times in a row.

@@ -33,6 +33,8 @@ Director::Director()
     applyResolution();
 }
 
+Director::~Director() = default;
+
 void Director::setRenderer(Renderer* renderer) {
     renderer_ = renderer;
     applyResolution();
@@ -117,6 +119,20 @@ void Director::popScene() {
     }
     sendCleanupToScene_ = true;
     nextScene_ = stack_.back();
+}
+
+Scene* Director::sceneBelowTop() const {
+    return stack_.size() >= 2 ? stack_[stack_.size() - 2].get() : nullptr;
+}
+
+void Director::popSceneInto(Scene* transition) {
+    if (!transition || stack_.size() < 2) {
+        popScene();
+        return;
+    }
+    stack_.pop_back();
+    sendCleanupToScene_ = true;
+    nextScene_ = transition;
 }
 
 void Director::setNextScene() {

@@ -58,14 +58,17 @@ public:
     // TransitionSlideInT); T's header must be included where this is used.
     template <class T>
     void popSceneWithTransition(float duration) {
-        if (stack_.size() < 2) {
+        Scene* below = sceneBelowTop();
+        if (!below) {
             popScene();
             return;
         }
-        stack_.pop_back();
-        sendCleanupToScene_ = true;
-        nextScene_ = T::create(duration, stack_.back().get());
+        popSceneInto(T::create(duration, below));
     }
+    // The scene a pop would return to (null when the stack has fewer than two).
+    Scene* sceneBelowTop() const;
+    // Pops the top scene, switching through the given transition to the one below.
+    void popSceneInto(Scene* transition);
     Scene* getRunningScene() const { return runningScene_.get(); }
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 
@@ -98,6 +101,10 @@ public:
     // Used by transitions: the scene they brought in becomes the running scene without
     // entering again.
     void finishTransition(Scene* transition, Scene* incoming);
+
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
 private:
     Director();

@@ -94,6 +94,14 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (!updating_) sweep();
 }
 
+void Scheduler::unscheduleCallbacksForTarget(const void* target) {
+    for (auto& t : timers_) {
+        if (t->target == target) t->dead = true;
+    }
+    needsSweep_ = true;
+    if (!updating_) sweep();
+}
+
 void Scheduler::unscheduleAll() {
     for (auto& t : timers_) t->dead = true;
     for (auto& e : updates_) e.dead = true;

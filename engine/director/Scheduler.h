@@ -32,6 +32,7 @@ public:
                   unsigned repeat, float delay, bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);  // updates and callbacks
+    void unscheduleCallbacksForTarget(const void* target);  // keyed callbacks only
     void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
 

@@ -9,6 +9,7 @@
 #include "engine/director/EventDispatcher.h"
 #include "engine/director/Scheduler.h"
 #include "engine/director/Touch.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -48,7 +49,8 @@ void Node::insertChild(Node* child, int localZ) {
     reorderDirty_ = true;
     if (running_) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // While the scene is still sliding in, the child hears the end with everyone else.
+        if (transitionFinished_) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -116,6 +118,12 @@ Node* Node::getChildByTag(int tag) const {
         if (child->tag_ == tag) return child;
     }
     return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* root = this;
+    while (root->parent_) root = root->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
 void Node::reorderChild(Node* child, int localZ) {
@@ -272,6 +280,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    transitionFinished_ = true;
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->onEnterTransitionDidFinish();
 }
 
@@ -281,6 +290,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     running_ = false;
+    transitionFinished_ = false;
     pause();
     for (std::size_t i = 0; i < children_.size(); ++i) {
         if (children_[i]->running_) children_[i]->onExit();
@@ -324,7 +334,10 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 // --- schedules --------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduler().scheduleUpdate(this, 0, !running_); }
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler().scheduleUpdate(this, priority, !running_);
+}
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
@@ -346,12 +359,8 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 
 void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
 
-void Node::unscheduleAllCallbacks() {
-    // Keeps the per-frame update, which has its own switch.
-    const bool hadUpdate = scheduler().isUpdateScheduled(this);
-    scheduler().unscheduleAllForTarget(this);
-    if (hadUpdate) scheduler().scheduleUpdate(this, 0, !running_);
-}
+// Keeps the per-frame update, which has its own switch.
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleCallbacksForTarget(this); }
 
 bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
 

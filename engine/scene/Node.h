@@ -12,6 +12,7 @@ namespace engine {
 
 class Action;
 class Renderer;
+class Scene;
 class Touch;
 
 // Creates a T, runs its init(), hands the first reference to the autorelease pool: the
@@ -66,6 +67,8 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    // The scene at the root of this node's tree, or null when the root is not a scene.
+    Scene* getScene() const;
     void reorderChild(Node* child, int localZ);
     // Puts the children in draw order (z-order, then order of arrival) if anything changed.
     void sortAllChildren();
@@ -153,6 +156,8 @@ public:
     // --- schedules ----------------------------------------------------------------------
     // update(dt) is called every frame while the node runs.
     void scheduleUpdate();
+    // Lower priorities update first; scheduleUpdate() is priority 0.
+    void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt) {}
     // repeat counts the runs after the first one (0 = once); kRepeatForever never stops.
@@ -213,6 +218,7 @@ private:
     bool cascadeColor_ = false;
 
     bool running_ = false;
+    bool transitionFinished_ = false;  // the entering transition of the scene is over
     int listenerCount_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -133,6 +134,29 @@ TEST_F(ActionsTest, EasedActionEndsOnItsTarget) {
     m.addAction(EaseBackIn::create(ScaleTo::create(0.3f, 0.5f)), n.get(), false);
     m.update(1);
     EXPECT_EQ(n->getScale(), 0.5f);
+}
+
+TEST_F(ActionsTest, OvershootingEaseAroundCompositesComesBackAndFiresOnce) {
+    ActionManager m;
+    RefPtr<Node> n = Node::create();
+    n->setOpacity(0);
+    int calls = 0;
+    m.addAction(EaseBackOut::create(Spawn::create(MoveBy::create(0.6f, {0, 200}), FadeIn::create(0.6f),
+                                                  nullptr)),
+                n.get(), false);
+    m.addAction(EaseBackOut::create(Sequence::create(DelayTime::create(0.3f),
+                                                     CallFunc::create([&] { ++calls; }), nullptr)),
+                n.get(), false);
+    float highest = 0;
+    for (int i = 0; i < 60; ++i) {
+        m.update(0.01f);
+        highest = std::max(highest, n->getPosition().y);
+    }
+    EXPECT_GT(highest, 200.0f);  // went past the target on the way
+    m.update(0.1f);
+    EXPECT_FLOAT_EQ(n->getPosition().y, 200.0f);  // and settled on it
+    EXPECT_EQ(n->getOpacity(), 255);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ActionsTest, RotateToTakesTheShortWay) {

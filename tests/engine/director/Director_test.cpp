@@ -141,13 +141,16 @@ TEST_F(SceneHooksTest, SlideInDrawsBothScenesAndFinishesAfterItsDuration) {
     director()->tick(0.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"b.enter"}));
     EXPECT_EQ(renderer.lastFrameStats().drawCalls, 2);  // old scene's sprite + new scene's layer
+    // A node added while the scene slides in hears the end of the slide once, at the end.
+    auto* late = HookScene::create(&log, "late");
+    b->addChild(late);
     director()->tick(0.1f);
     EXPECT_LT(b->getPosition().y, 0);  // still coming up from below
     EXPECT_GT(b->getPosition().y, -960);
     director()->tick(0.1f);
     EXPECT_EQ(director()->getRunningScene(), b);
     EXPECT_EQ(b->getPosition(), (Vec2{0, 0}));
-    EXPECT_EQ(log, (std::vector<std::string>{"b.enter", "a.exit", "b.finish"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.enter", "late.enter", "a.exit", "late.finish", "b.finish"}));
 
     // Back with a slide from the top: b is let go, a comes back.
     log.clear();
@@ -156,7 +159,8 @@ TEST_F(SceneHooksTest, SlideInDrawsBothScenesAndFinishesAfterItsDuration) {
     EXPECT_GT(a->getPosition().y, 0);
     director()->tick(0.2f);
     EXPECT_EQ(director()->getRunningScene(), a);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "b.exit", "b.cleanup", "a.finish"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "late.exit", "b.exit", "late.cleanup", "b.cleanup",
+                                             "a.finish"}));
 }
 
 TEST_F(DirectorTest, TickRunsWorkerCompletionsFirstAndDrainsTheAutoreleasePool) {
