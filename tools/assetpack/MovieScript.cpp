@@ -11,7 +11,6 @@
 
 #include "tools/assetpack/AtomicFile.h"
 #include "tools/assetpack/Subprocess.h"
-#include "tools/assetpack/SvgRaster.h"
 
 namespace quorvel::assetpack {
 namespace {
@@ -259,6 +258,7 @@ bool renderMovie(const std::string& scriptPath, const std::string& workDir, cons
     return false;
   }
   const int frames = script->frameCount();
+  std::vector<std::vector<std::string>> renders;
   for (int f = 0; f < frames; ++f) {
     auto svg = substitute(templ, script->valuesAt(static_cast<double>(f) / script->fps, f), &why);
     if (!svg) {
@@ -272,7 +272,12 @@ bool renderMovie(const std::string& scriptPath, const std::string& workDir, cons
       if (error) *error = svgPath + ": cannot write";
       return false;
     }
-    if (!rasteriseSvg(svgPath, 1.0, workDir + name + ".png", error)) return false;
+    renders.push_back({"rsvg-convert", "--format=png", "--output", workDir + name + ".png", svgPath});
+  }
+  // A few frames at a time: the build shares the machine with the compilers.
+  if (const int bad = runPrograms(renders, 4); bad >= 0) {
+    if (error) *error = renders[static_cast<size_t>(bad)].back() + ": rsvg-convert failed";
+    return false;
   }
   // H.264 where the encoder is there (what players expect of an mp4), MPEG-4 part 2 otherwise.
   std::vector<std::string> codec;

@@ -38,6 +38,31 @@ int runProgram(const std::vector<std::string>& argv) {
   return waitFor(pid);
 }
 
+int runPrograms(const std::vector<std::vector<std::string>>& commands, int parallel) {
+  if (parallel < 1) parallel = 1;
+  std::vector<std::pair<pid_t, int>> running;  // pid, command index
+  int failed = -1;
+  size_t next = 0;
+  while (next < commands.size() || !running.empty()) {
+    while (failed < 0 && next < commands.size() && static_cast<int>(running.size()) < parallel) {
+      const int index = static_cast<int>(next++);
+      auto args = makeArgv(commands[static_cast<size_t>(index)]);
+      pid_t pid = 0;
+      if (commands[static_cast<size_t>(index)].empty() ||
+          posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        failed = index;
+        break;
+      }
+      running.emplace_back(pid, index);
+    }
+    if (running.empty()) break;
+    auto [pid, index] = running.front();
+    running.erase(running.begin());
+    if (waitFor(pid) != 0 && (failed < 0 || index < failed)) failed = index;
+  }
+  return failed;
+}
+
 int runProgramCapture(const std::vector<std::string>& argv, std::string& out) {
   out.clear();
   if (argv.empty()) return -1;

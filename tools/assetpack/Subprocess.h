@@ -13,4 +13,8 @@ int runProgram(const std::vector<std::string>& argv);
 // Same, collecting what the program writes on its standard output into `out`.
 int runProgramCapture(const std::vector<std::string>& argv, std::string& out);
 
+// Runs every command, at most `parallel` at a time. Returns the index of the first command that
+// failed, or -1 when all succeeded; after a failure no further command is started.
+int runPrograms(const std::vector<std::vector<std::string>>& commands, int parallel);
+
 }  // namespace quorvel::assetpack
