@@ -25,6 +25,7 @@
 #include "game/app/Sound.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainUserController.h"
+#include "game/play/PlaySound.h"
 #include "game/play/PlayText.h"
 
 using namespace engine;
@@ -242,7 +243,10 @@ void GameMainScene::createUI() {
 
     // Clock.
     timerText = find("GameMainScene_timer") ? dynamic_cast<ui::Text*>(find("GameMainScene_timer")) : nullptr;
-    PlayText::set(find("GameMainScene_timer"), std::to_string(getModel().getDefaultTimeLeft()));
+    timerNode = find("GameMainScene_timer");
+    PlayText::set(timerNode, std::to_string(getModel().getDefaultTimeLeft()));
+    headerWaves = find("Header_fever/Waves");
+    footerWaves = find("Footer_fever/Waves");
     timeAlert = find("TimeAlert");
     if (timeAlert) timeAlert->setOpacity(0);
     if (Node* ringBox = find("GameMainScene_timerBGContainer")) {
@@ -552,4 +556,4 @@ void GameMainScene::pushAddingPointsTextIntoPool(ui::TextBMFont* t) {
     t->setVisible(false);
 }
 
-void GameMainScene::playEffect(const char* name) { AudioSystem::getInstance().playEffect(soundFile(name)); }
+void GameMainScene::playEffect(const char* name) { PlaySound::playEffect(name); }

@@ -238,6 +238,9 @@ private:
     engine::Node* dust = nullptr;
     engine::Sprite* dustBlur = nullptr;
     engine::ui::Text* timerText = nullptr;
+    engine::Node* timerNode = nullptr;  // the clock text, whichever text kind the layout uses
+    engine::Node* headerWaves = nullptr;
+    engine::Node* footerWaves = nullptr;
     engine::Node* timeAlert = nullptr;
     engine::ProgressTimer* timerRing = nullptr;
     engine::ui::TextBMFont* totalPointsText = nullptr;
@@ -262,6 +265,8 @@ private:
     bool shaking_ = false;
     bool hasResults_ = false;
     int alert30Plays_ = 0;
+    static constexpr float kTimerPopSeconds = 0.3f;
+    float timerPopElapsed_ = kTimerPopSeconds;
     GameScoreData results_;
     static GameMainScene* instance_;
 };

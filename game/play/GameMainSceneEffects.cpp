@@ -323,9 +323,8 @@ void GameMainScene::setChainUI() {
     if (chainGauge) chainGauge->setPercent(percent);
     if (isFeverShown) {
         const float x = (100.0f - percent) * 0.01f * -800.0f;
-        for (const char* n : {"Header_fever/Waves", "Footer_fever/Waves"}) {
-            if (Node* waves = find(n)) waves->setPositionX(x);
-        }
+        if (headerWaves) headerWaves->setPositionX(x);
+        if (footerWaves) footerWaves->setPositionX(x);
     }
     if (percent != shownFeverPercent) {
         shownFeverPercent = percent;

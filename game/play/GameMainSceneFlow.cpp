@@ -1,6 +1,9 @@
 // The script of one play: time bonus and READY, GO, the clock, the hole, fever, the special
 // weapon, time up with its one continue, the last bonus, and pausing.
+#include <algorithm>
 #include <cmath>
+
+#include "engine/actions/Easing.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioSystem.h"
@@ -183,15 +186,25 @@ void GameMainScene::checkTime() {
             timeAlert->setOpacity(0);
         }
     }
+    // The clock's pop once a second (ease-out to scale 1.0 while fading in over 0.3 s) is
+    // stepped here rather than by new actions every second.
+    if (timerPopElapsed_ < kTimerPopSeconds) {
+        timerPopElapsed_ = std::min(kTimerPopSeconds, timerPopElapsed_ + Director::getInstance()->getDeltaTime());
+        if (Node* timer = timerNode) {
+            const float t = timerPopElapsed_ / kTimerPopSeconds;
+            timer->setScale(1.3f + (1.0f - 1.3f) * easing::powerOut(t, 2.0f));
+            timer->setOpacity(static_cast<std::uint8_t>(255.0f * t));
+        }
+    }
     const int seconds = static_cast<int>(std::floor(left));
     if (seconds != displayedSeconds) {
         displayedSeconds = seconds;
-        if (Node* timer = find("GameMainScene_timer")) {
+        if (Node* timer = timerNode) {
             PlayText::set(timer, std::to_string(seconds));
             timer->stopAllActions();
             timer->setScale(1.3f);
             timer->setOpacity(0);
-            timer->runAction(Spawn::create(EaseOut::create(ScaleTo::create(0.3f, 1.0f), 2.0f), FadeTo::create(0.3f, 255)));
+            timerPopElapsed_ = 0;
         }
         if (seconds == 30) {
             ++alert30Plays_;
