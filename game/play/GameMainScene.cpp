@@ -279,7 +279,7 @@ void GameMainScene::createUI() {
     if (Node* f = find("GameMainScene_blackFilter_ready")) f->setVisible(true);
     if (Node* f = find("GameMainScene_blackFilter_timeUp")) f->setVisible(false);
     if (Node* t = find("GameMainScene_effectsContainer/AddTime_fever/Text")) {
-        PlayText::set(t, "+" + std::to_string(getModel().getFeverModeGainTime()));
+        PlayText::set(t, PlayText::prefixed("+", std::to_string(getModel().getFeverModeGainTime())));
     }
     for (const char* n : {"GameMainScene_effectsContainer/AddTime_fever", "GameMainScene_effectsContainer/AddTime_item"}) {
         if (Node* node = find(n)) node->setVisible(false);

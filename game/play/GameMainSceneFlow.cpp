@@ -62,7 +62,7 @@ void GameMainScene::checkExtendTime() {
         createCountDown();
         return;
     }
-    PlayText::set(item->getChildByName("Text"), "+" + std::to_string(e));
+    PlayText::set(item->getChildByName("Text"), PlayText::prefixed("+", std::to_string(e)));
     if (auto* type = item->getChildByName<Sprite>("Type")) {
         type->setSpriteFrame(getModel().getGameExtendCounts() == 0 ? "GameMainScene_logo_addTimeParts3.png"
                                                                     : "GameMainScene_logo_addTimeParts4.png");
