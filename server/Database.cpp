@@ -74,9 +74,73 @@ Database::Database(const std::string& path) {
     exec("PRAGMA synchronous=FULL;");
     exec("PRAGMA foreign_keys=ON;");
     createSchema();
+    committer_ = std::thread([this] { commitLoop(); });
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    committer_.join();
+    sqlite3_close(db_);
+}
+
+void Database::runDurably(const std::function<void()>& job) {
+    Job j{&job, nullptr};
+    {
+        std::unique_lock<std::mutex> lock(queueMutex_);
+        if (stopping_) throw std::runtime_error("database closing");
+        queue_.push_back(&j);
+        queued_.notify_one();
+        finished_.wait(lock, [&] { return j.done; });
+    }
+    if (j.error) std::rethrow_exception(j.error);
+}
+
+void Database::commitLoop() {
+    for (;;) {
+        std::deque<Job*> batch;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping with nothing left
+            batch.swap(queue_);
+        }
+        std::exception_ptr commitError;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            try {
+                exec("BEGIN IMMEDIATE;");
+                for (Job* j : batch) {
+                    exec("SAVEPOINT job;");
+                    try {
+                        (*j->fn)();
+                        exec("RELEASE job;");
+                    } catch (...) {
+                        j->error = std::current_exception();
+                        exec("ROLLBACK TO job;");
+                        exec("RELEASE job;");
+                    }
+                }
+                exec("COMMIT;");
+            } catch (...) {
+                commitError = std::current_exception();
+                sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            for (Job* j : batch) {
+                // Nothing of a group whose commit failed was kept: every job in it fails.
+                if (commitError) j->error = std::make_exception_ptr(std::runtime_error("commit failed"));
+                j->done = true;
+            }
+        }
+        finished_.notify_all();
+    }
+}
 
 void Database::exec(const char* sql) {
     char* err = nullptr;
@@ -173,14 +237,21 @@ COMMIT;
 )SQL");
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE;"); }
+Transaction::Transaction(Database& db) : db_(db), nested_(sqlite3_get_autocommit(db.handle()) == 0) {
+    db_.exec(nested_ ? "SAVEPOINT tx;" : "BEGIN IMMEDIATE;");
+}
 
 Transaction::~Transaction() {
-    if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+    if (done_) return;
+    if (nested_) {
+        sqlite3_exec(db_.handle(), "ROLLBACK TO tx; RELEASE tx;", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(db_.handle(), "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
 }
 
 void Transaction::commit() {
-    db_.exec("COMMIT;");
+    db_.exec(nested_ ? "RELEASE tx;" : "COMMIT;");
     done_ = true;
 }
 

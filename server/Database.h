@@ -1,10 +1,17 @@
 #pragma once
-// One SQLite connection shared by the request threads behind a mutex. WAL journal with
-// synchronous=FULL: a reply is sent only after its transaction is on disk.
+// One SQLite connection shared by the request threads. WAL journal with synchronous=FULL: a
+// reply is sent only after its transaction is on disk. Request work goes through
+// runDurably(), which groups the jobs that arrive while the disk is busy into one commit, so
+// the cost of a sync is shared instead of paid per request.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <variant>
@@ -48,18 +55,37 @@ public:
     Database& operator=(const Database&) = delete;
 
     sqlite3* handle() { return db_; }
+    // Held by whoever uses the connection; runDurably() takes it on its own thread.
     std::mutex& mutex() { return mutex_; }
+    // Runs `job` on the commit thread inside the current group's transaction and returns once
+    // that transaction is committed. An exception from `job` undoes only its own changes and
+    // is rethrown here; a failed commit throws std::runtime_error.
+    void runDurably(const std::function<void()>& job);
     void exec(const char* sql);
     int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
     int changes() const { return sqlite3_changes(db_); }
 
 private:
+    struct Job {
+        const std::function<void()>* fn;
+        std::exception_ptr error;
+        bool done = false;
+    };
     void createSchema();
+    void commitLoop();
+
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::condition_variable finished_;
+    std::deque<Job*> queue_;
+    bool stopping_ = false;
+    std::thread committer_;
 };
 
-// BEGIN IMMEDIATE .. COMMIT; rolls back unless commit() ran (an exception leaves nothing).
+// BEGIN IMMEDIATE .. COMMIT, or a savepoint when a transaction is already open (inside
+// runDurably); rolls back unless commit() ran, so an exception leaves nothing behind.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -68,6 +94,7 @@ public:
 
 private:
     Database& db_;
+    bool nested_ = false;
     bool done_ = false;
 };
 

@@ -27,9 +27,10 @@ ApiReply GameApi::handle(const std::string& piece, const std::string& body) {
     if (it == handlers.end()) return {404, errorJson("unknown_endpoint")};
     const auto form = FormBody::parse(body);
     if (!form) return {400, errorJson("malformed_body")};
-    std::lock_guard<std::mutex> lock(db_.mutex());
     try {
-        return {200, (this->*(it->second))(*form)};
+        std::string out;
+        db_.runDurably([&] { out = (this->*(it->second))(*form); });
+        return {200, std::move(out)};
     } catch (const ApiError& e) {
         return {e.status, errorJson(e.code)};
     } catch (const std::exception&) {

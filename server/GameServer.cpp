@@ -100,6 +100,7 @@ bool GameServer::authorized(const httplib::Request& req) const {
 
 void GameServer::routes() {
     http_.set_payload_max_length(64 * 1024);
+    http_.set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
     http_.set_read_timeout(10, 0);
     http_.set_write_timeout(10, 0);
 
@@ -189,6 +190,19 @@ void GameServer::routes() {
         w.beginObject().key("valid").boolean(user.has_value()).key("user_id").textOrNull(user).endObject();
         res.set_content(w.str(), kJson);
     });
+    // The desktop stand-in for the messenger app: it asks for the account's credentials itself
+    // and hands the token straight to the game.
+    parloApi("/parlo/api/login", [this](const FormBody& f, ParloDirectory& parlo, httplib::Response& res) {
+        const std::string user = f.get("user_id").value_or("");
+        if (user.empty() || !parlo.checkPassword(user, f.get("password").value_or(""))) {
+            res.status = 403;
+            res.set_content(errorJson("bad_credentials"), kJson);
+            return;
+        }
+        JsonWriter w;
+        w.beginObject().field("token", parlo.issueToken(user, clock_.now())).endObject();
+        res.set_content(w.str(), kJson);
+    });
     parloApi("/parlo/api/revoke", [](const FormBody& f, ParloDirectory& parlo, httplib::Response& res) {
         parlo.revoke(f.get("token").value_or(""));
         res.set_content("{}", kJson);
@@ -241,6 +255,14 @@ void GameServer::routes() {
               [](const httplib::Request& req, httplib::Response& res) {
                   res.set_content(gamePage(std::string(req.matches[1])), kHtml);
               });
+    // The addresses the game's configuration names for news, help and the store pages.
+    for (const auto& [path, page] : std::vector<std::pair<std::string, std::string>>{
+             {"/quorvel/news", "news"}, {"/quorvel/faq", "help"}, {"/store/parlo", "store_parlo"},
+             {"/store/line", "store_line"}}) {
+        http_.Get(path, [page = page](const httplib::Request&, httplib::Response& res) {
+            res.set_content(gamePage(page), kHtml);
+        });
+    }
     http_.Get("/share", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(gamePage("share"), kHtml);
     });

@@ -92,6 +92,11 @@ std::string gamePage(std::string_view name) {
         return honeyPage("Quorvel",
                          "<section><h2>はちみつパズル Quorvel</h2><p>ハニーボールをつなげて10をつくろう！"
                          "友だちといっしょにランキングを競えます。</p></section>");
+    if (name == "store_parlo" || name == "store_line")
+        return honeyPage(name == "store_parlo" ? "Parlo" : "LINE",
+                         "<section><h2>アプリのダウンロード</h2><p>このアプリはこの端末にまだ入っていません。"
+                         "ストアからダウンロードしてください。</p></section>" +
+                             closeButton());
     if (name == "index")
         return honeyPage("Quorvel",
                          "<section><p><a href=\"/news/\">お知らせ</a> ・ <a href=\"/help/\">ヘルプ</a> ・ "

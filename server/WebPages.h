@@ -9,7 +9,7 @@ std::string htmlEscape(std::string_view text);
 // A whole page in the honey style around `body` (already HTML).
 std::string honeyPage(std::string_view title, std::string_view body);
 // The game's pages by name ("news", "help", "campaign", "agreement", "offerwall", "share",
-// "index"); empty for an unknown name.
+// "index", "store_parlo", "store_line", "certification"); empty for an unknown name.
 std::string gamePage(std::string_view name);
 
 }  // namespace server

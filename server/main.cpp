@@ -1,18 +1,23 @@
 // quorvel-server: the stand-in game server and Parlo service on loopback.
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <pthread.h>
 #include <string>
+#include <thread>
 
 #include "server/GameServer.h"
 
 namespace {
 
-server::GameServer* running = nullptr;
-
-void onSignal(int) {
-    if (running) running->stop();
+// The whole text is one decimal number.
+template <typename T>
+bool whole(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end && ptr != text;
 }
 
 int usage() {
@@ -42,11 +47,11 @@ int main(int argc, char** argv) {
             if (a == "--db") options.dbPath = v;
             if (a == "--config") configPath = v;
             if (a == "--web-dir") options.webDir = v;
-            try {
-                if (a == "--port") options.port = std::stoi(v);
-                if (a == "--now") options.startAt = std::stoll(v);
-            } catch (const std::exception&) {
-                return usage();
+            if (a == "--port" && !whole(v, options.port)) return usage();
+            if (a == "--now") {
+                long long t = 0;
+                if (!whole(v, t)) return usage();
+                options.startAt = t;
             }
         } else {
             return usage();
@@ -57,16 +62,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvel-server: cannot read %s\n", configPath.c_str());
         return 1;
     }
+    if (!options.allowRemote && !server::isLoopbackHost(options.host)) {
+        std::fprintf(stderr, "quorvel-server: refusing to listen on %s (loopback only without --allow-remote)\n",
+                     options.host.c_str());
+        return 1;
+    }
     try {
+        // SIGINT and SIGTERM are taken by a thread of their own, which stops the listener; the
+        // request threads inherit the blocked mask, so no handler runs in the middle of a request.
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
         server::GameServer srv(options);
         const int port = srv.bind();
         std::printf("listening %s:%d\n", options.host.c_str(), port);
         std::fflush(stdout);
-        running = &srv;
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
+        std::thread([&srv, stopSignals] {
+            int sig = 0;
+            sigwait(&stopSignals, &sig);
+            srv.stop();
+        }).detach();
         srv.run();
-        running = nullptr;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvel-server: %s\n", e.what());
         return 1;

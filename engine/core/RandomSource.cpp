@@ -1,5 +1,7 @@
 #include "engine/core/RandomSource.h"
 
+#include <chrono>
+#include <exception>
 #include <utility>
 
 namespace engine {
@@ -8,8 +10,14 @@ namespace {
 RandomSource* g_override = nullptr;
 
 std::uint64_t deviceSeed() {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    try {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        // No random device on this system: the clock still gives every run its own sequence.
+        return static_cast<std::uint64_t>(
+            std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    }
 }
 }  // namespace
 

@@ -51,6 +51,11 @@ void Director::setDesignResolution(float width, float height, ResolutionPolicy p
     applyResolution();
 }
 
+ResolutionPolicy Director::policyForFrame(double frameWidth, double frameHeight, double tallRatio) {
+    if (frameWidth <= 0) return ResolutionPolicy::ShowAll;
+    return frameHeight / frameWidth > tallRatio ? ResolutionPolicy::FixedWidth : ResolutionPolicy::ShowAll;
+}
+
 void Director::applyResolution() {
     float scale = 1;
     float offsetX = 0, offsetY = 0;

@@ -35,6 +35,9 @@ public:
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolution(float width, float height, ResolutionPolicy policy);
+    // The game's rule for its portrait layouts: frames taller than tallRatio times their
+    // width keep the design width (compared in double precision); the rest show it all.
+    static ResolutionPolicy policyForFrame(double frameWidth, double frameHeight, double tallRatio = 1.55);
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The design area the scenes lay out in (640 x visible height under fixed width).
     Size getWinSize() const { return winSize_; }

@@ -45,6 +45,8 @@ private:
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
+    // A new, unregistered listener with the same callbacks (one listener serves one node).
+    EventListenerTouchOneByOne* clone() const;
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;

@@ -5,6 +5,12 @@
 
 #include <cmath>
 
+// The JSON library's member iterators predate C++20's reversed comparison operators, which
+// clang reports at every comparison in this file.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wambiguous-reversed-operator"
+#endif
+
 namespace engine {
 
 namespace {

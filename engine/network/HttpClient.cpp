@@ -169,7 +169,8 @@ Result perform(const HttpClient::Job& job, const std::atomic<bool>& stopping) {
         case HttpRequest::Type::Unknown:
             break;
     }
-    if (job.type == HttpRequest::Type::Post || hasBody) {
+    // A body on a GET is ignored: handing it to curl would silently turn the GET into a POST.
+    if (job.type == HttpRequest::Type::Post || (hasBody && job.type != HttpRequest::Type::Get)) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hasBody ? job.body.data() : "");
     }

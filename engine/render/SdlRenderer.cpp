@@ -185,12 +185,21 @@ void SdlRenderer::beginFrame(Color4B clear) {
     vertexCount_ = indexCount_ = 0;
     batchTexture_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_, &designClip_);
-    SDL_RenderSetClipRect(renderer_, &designClip_);
+    const bool letterboxed = designClip_.x > 0 || designClip_.y > 0 ||
+                             designClip_.w < frameWidth_ || designClip_.h < frameHeight_;
+    if (letterboxed) {
+        // Black borders, the clear colour only inside the design area.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &designClip_);
+        SDL_RenderSetClipRect(renderer_, &designClip_);
+    } else {
+        // The design area is the whole frame: one clear, and no clipping to pay for.
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void SdlRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
@@ -218,6 +227,15 @@ void SdlRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex*
         out[i].tex_coord.y = v.v;
     }
     int* idx = indices_.data() + indexCount_;
+    // A quad as the scene graph builds it (corners bottom-left, bottom-right, top-right,
+    // top-left; triangles (0,1,2)+(0,2,3)) is handed on as (0,1,3)+(3,1,2): the same area,
+    // split along the other diagonal, which is the shape SDL's software renderer recognises
+    // as a rectangle and copies twenty times faster than it rasterises two triangles.
+    static constexpr int kFan[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kStrip[6] = {0, 1, 3, 3, 1, 2};
+    if (vertexCount == 4 && indexCount == 6 && std::equal(indices, indices + 6, kFan)) {
+        indices = kStrip;
+    }
     for (int i = 0; i < indexCount; ++i) {
         int k = indices[i];
         // An index outside this submission would read another sprite's vertices (or past the
@@ -272,10 +290,12 @@ bool SdlRenderer::readNow(std::vector<std::uint8_t>& rgba, int& width, int& heig
     outputSize(width, height);
     if (width <= 0 || height <= 0) return false;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
     SDL_RenderSetClipRect(renderer_, nullptr);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
                                    width * 4) == 0;
-    SDL_RenderSetClipRect(renderer_, &designClip_);
+    if (!SDL_RectEmpty(&clip)) SDL_RenderSetClipRect(renderer_, &clip);
     if (!ok) rgba.clear();
     return ok;
 }

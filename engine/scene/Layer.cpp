@@ -40,6 +40,7 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
 }
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (drawOpacity_ == 0) return;  // a clear layer only catches touches
     const Size size = getContentSize();
     const Color4B c{drawColor_.r, drawColor_.g, drawColor_.b, drawOpacity_};
     fillQuad(vertices_, nodeToWorld, Rect{0, 0, size.width, size.height}, Rect{0, 0, 1, 1}, c);

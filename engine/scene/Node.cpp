@@ -134,6 +134,8 @@ void Node::reorderChild(Node* child, int localZ) {
 }
 
 void Node::setLocalZOrder(int z) {
+    // Setting the same depth again must not move the node behind its equals.
+    if (z == localZ_) return;
     if (parent_) {
         parent_->reorderChild(this, z);
     } else {
@@ -204,9 +206,12 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.b = -s * scaleX_;
     t.c = s * scaleY_;
     t.d = c * scaleY_;
-    const Vec2 anchor = ignoreAnchorPoint_ ? Vec2{} : getAnchorPointInPoints();
-    t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
-    t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    // A node that ignores its anchor is placed by its bottom-left corner, but still scales
+    // and turns about its anchor.
+    const Vec2 anchor = getAnchorPointInPoints();
+    const Vec2 origin = ignoreAnchorPoint_ ? position_ + anchor : position_;
+    t.tx = origin.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = origin.y - (t.b * anchor.x + t.d * anchor.y);
     transform_ = t;
     transformDirty_ = false;
     return transform_;

@@ -67,7 +67,7 @@ Node* childNamed(Node* parent, const char* name, int z = 0) {
 
 GameMainScene* GameMainScene::getInstance() { return instance_; }
 
-Scene* GameMainScene::createSceneWithItemSelectedState(int, const ItemSelectedState& itemSelectedState) {
+Scene* GameMainScene::createSceneWithItemSelectedState(SceneType, const ItemSelectedState& itemSelectedState) {
     Scene* scene = Scene::create();
     GameMainScene* layer = createWithItemSelectedState(itemSelectedState);
     if (!scene || !layer) return nullptr;
@@ -86,10 +86,10 @@ GameMainScene* GameMainScene::createWithItemSelectedState(const ItemSelectedStat
     return scene;
 }
 
-GameMainScene::GameMainScene() = default;
+GameMainScene::GameMainScene() { textureAtlasName = kTextureAtlasName; }
 
 bool GameMainScene::init(const ItemSelectedState& state, std::shared_ptr<RandomSource> random) {
-    if (!Layer::init()) return false;
+    if (!GameScene_Base::init()) return false;
     controller = std::make_shared<GameMainUserController>(state, std::move(random));
     itemSelectedState = state;
     isUpdateSuspended = true;
@@ -125,8 +125,7 @@ GameMainScene::~GameMainScene() {
     specialWeaponVictims.clear();
     if (world) PhysicsShapeCache::getInstance()->removeAllShapes();
     world.reset();
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(std::string(kTextureAtlasName) + ".plist");
-    TextureCache::getInstance()->removeTextureForKey(std::string(kTextureAtlasName) + ".png");
+    dispose(kTextureAtlasName);
     for (const char* name : kPreloadedEffects) AudioSystem::getInstance().unloadEffect(soundFile(name));
 }
 
@@ -148,20 +147,6 @@ void GameMainScene::clearBodies() {
 
 GameMainModel& GameMainScene::getModel() const { return *controller->getModel(); }
 
-void GameMainScene::onEnterTransitionDidFinish() {
-    Layer::onEnterTransitionDidFinish();
-    if (started_) return;
-    started_ = true;
-    // The play sheet: loaded here when no scene frame loads it for us.
-    const std::string png = std::string(kTextureAtlasName) + ".png";
-    const std::string plist = std::string(kTextureAtlasName) + ".plist";
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    if (!frames->isSpriteFramesWithFileLoaded(plist) && FileUtils::getInstance()->isFileExist(plist)) {
-        frames->addSpriteFramesWithFile(plist, png);
-    }
-    sceneSetting(kTextureAtlasName);
-}
-
 void GameMainScene::sceneSetting(const std::string& name) {
     if (name == kTextureAtlasName) {
         scheduleOnce(
@@ -170,11 +155,12 @@ void GameMainScene::sceneSetting(const std::string& name) {
                 createUI();
                 createPools();
                 createBallsInInit();
+                uiBuilt_ = true;
+                if (startPending_) startGame();
             },
             0.3f, "GameMainScene_setting");
     }
-    // The loading screen's exit takes about a second; the play starts when it has gone.
-    scheduleOnce([this](float) { startGame(); }, 1.0f, "GameMainScene_loadingOut");
+    LoadingFullScreen_out([this] { startGame(); });
 }
 
 void GameMainScene::initPhysics() {

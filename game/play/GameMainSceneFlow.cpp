@@ -2,6 +2,7 @@
 // weapon, time up with its one continue, the last bonus, and pausing.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/actions/Easing.h"
 
@@ -17,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/Sound.h"
+#include "game/dialogs/ModalZOrder.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/GameMainUserController.h"
@@ -35,8 +37,6 @@ GameMainScene::DialogOpener& continueOpener() {
     return opener;
 }
 
-// Depth of dialogs on the play screen; the modal frame counts its own above this.
-constexpr int kDialogZOrder = 100;
 constexpr int kShakeTag = 7301;
 
 }  // namespace
@@ -47,6 +47,13 @@ void GameMainScene::setContinueDialogOpener(DialogOpener opener) { continueOpene
 // ---- start ----
 
 void GameMainScene::startGame() {
+    // A loading screen that leaves quickly (or is missing) must not start the play before
+    // the jar and its balls exist.
+    if (!uiBuilt_) {
+        startPending_ = true;
+        return;
+    }
+    startPending_ = false;
     CustomPhysicsSprite::GM = 0.1f;
     isUpdateSuspended = false;
     checkExtendTime();
@@ -434,7 +441,7 @@ bool GameMainScene::gamePause() {
     if (pauseButton) pauseButton->setEnabled(false);
     CustomPhysicsSprite::GM = 0;
     isUpdateSuspended = true;
-    if (pauseOpener()) pauseOpener()(*this, kDialogZOrder);
+    if (pauseOpener()) pauseOpener()(*this, ModalZOrder::zOrderCounts);
     return true;
 }
 
@@ -449,7 +456,7 @@ void GameMainScene::gameContinue() {
 void GameMainScene::gameConfirmContinue() {
     removeEventListenerAtBallsArea();
     if (continueOpener()) {
-        continueOpener()(*this, kDialogZOrder);
+        continueOpener()(*this, ModalZOrder::zOrderCounts);
         return;
     }
     // No continue dialog on this screen: the offer counts as declined.

@@ -40,14 +40,18 @@ int main(int argc, char** argv) {
     int port = 0, clients = 8;
     double seconds = 5;
     std::string configPath, dbPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        const std::string v = argv[i + 1];
-        if (a == "--port") port = std::stoi(v);
-        else if (a == "--clients") clients = std::stoi(v);
-        else if (a == "--seconds") seconds = std::stod(v);
-        else if (a == "--config") configPath = v;
-        else if (a == "--db") dbPath = v;
+    try {
+        for (int i = 1; i + 1 < argc; i += 2) {
+            const std::string a = argv[i];
+            const std::string v = argv[i + 1];
+            if (a == "--port") port = std::stoi(v);
+            else if (a == "--clients") clients = std::stoi(v);
+            else if (a == "--seconds") seconds = std::stod(v);
+            else if (a == "--config") configPath = v;
+            else if (a == "--db") dbPath = v;
+        }
+    } catch (const std::exception&) {
+        port = 0;  // reported as a usage error below
     }
     if (port <= 0 || clients <= 0 || clients > 256 || seconds <= 0 || seconds > 600 || dbPath.empty()) {
         std::fprintf(stderr, "usage: quorvel-load --port P --db FILE [--clients N<=256] [--seconds S<=600] [--config FILE]\n");
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
             ClientResult& r = results[static_cast<size_t>(t)];
             httplib::Client c("127.0.0.1", port);
             c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
             c.set_read_timeout(10, 0);
             long k = 0;
             while (std::chrono::steady_clock::now() < deadline) {

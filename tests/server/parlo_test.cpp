@@ -30,6 +30,14 @@ TEST_F(Parlo, LoginGivesATokenOnlyToTheGamesOwnAddress) {
     EXPECT_EQ(redirected.body.find("evil.example"), std::string::npos);
     EXPECT_NE(redirected.body.find("href=\"quorvel://authAcceptTranslation?token="), std::string::npos);
 
+    // The desktop stand-in of the messenger app logs in without a page.
+    EXPECT_EQ(post("/parlo/api/login", "user_id=pl_hana&password=guess", kAuth).status, 403);
+    EXPECT_EQ(post("/parlo/api/login", "user_id=pl_hana&password=parlo-demo", "").status, 401);
+    Reply direct = post("/parlo/api/login", "user_id=pl_hana&password=parlo-demo", kAuth);
+    ASSERT_EQ(direct.status, 200);
+    EXPECT_EQ(api("new", std::string("token=") + direct.json["token"].GetString() + "&career=Android").json["game_user_id"],
+              kHana);
+
     Reply guest = post("/parlo/auth", "user_id=pl_hana&password=parlo-demo&x-success=quorvel://guestAcceptTranslation", "");
     EXPECT_NE(guest.body.find("href=\"quorvel://guestAcceptTranslation?token="), std::string::npos);
 
@@ -98,6 +106,8 @@ TEST_F(Parlo, GamePagesCloseThroughTheWebEventScheme) {
     }
     EXPECT_NE(get("/agreement/").body.find("href=\"quorvelwebevent://auth\""), std::string::npos);
     EXPECT_NE(get("/certification/index.html").body.find("href=\"quorvelwebevent://guestAuth\""), std::string::npos);
+    for (const char* page : {"/quorvel/news", "/quorvel/faq", "/store/parlo", "/store/line"})
+        EXPECT_NE(get(page).body.find("href=\"quorvelwebevent://close\""), std::string::npos) << page;
     EXPECT_EQ(get("/share").status, 200);
 }
 

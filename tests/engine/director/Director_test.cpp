@@ -42,6 +42,7 @@ TEST_F(DirectorTest, ResolutionPoliciesGiveVisibleAreaAndPixelMapping) {
     director()->setRenderer(&renderer);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH);
+        EXPECT_EQ(Director::policyForFrame(c.frameW, c.frameH), c.policy);
         director()->setFrameSize(c.frameW, c.frameH);
         director()->setDesignResolution(640, 960, c.policy);
         EXPECT_NEAR(director()->getVisibleSize().width, c.visible.width, 1e-3);

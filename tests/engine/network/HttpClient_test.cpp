@@ -117,7 +117,7 @@ TEST_F(HttpClientTest, EachMethodReachesTheServerAsItself) {
     };
     Outcome outs[4];
     for (int i = 0; i < 4; ++i) {
-        send(cases[i].first, server.url("/m"), outs[i], cases[i].first == HttpRequest::Type::Get ? "" : "a=1");
+        send(cases[i].first, server.url("/m"), outs[i], "a=1");
     }
     ASSERT_TRUE(pumpUntil([&] { return outs[0].delivered && outs[1].delivered && outs[2].delivered && outs[3].delivered; }));
     for (int i = 0; i < 4; ++i) {

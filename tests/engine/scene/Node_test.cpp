@@ -54,8 +54,9 @@ TEST_F(NodeTest, DrawsByZOrderThenInsertionWithNegativeChildrenBeforeParent) {
     root->visit(r, AffineTransform::identity());
     EXPECT_EQ(log, (std::vector<std::string>{"b", "e", "root", "c", "a", "d"}));
 
-    // Raising a child's z moves it behind its new equals; equal z keeps insertion order.
+    // Raising a child's z moves it behind its new equals; setting the same z again is no move.
     log.clear();
+    root->getChildByName("a")->setLocalZOrder(1);
     root->getChildByName("b")->setLocalZOrder(1);
     root->visit(r, AffineTransform::identity());
     EXPECT_EQ(log, (std::vector<std::string>{"e", "root", "c", "a", "d", "b"}));
@@ -159,6 +160,12 @@ TEST_F(NodeTest, LayersAndScenesIgnoreTheirAnchor) {
     Vec2 origin = layer->convertToWorldSpace({0, 0});
     EXPECT_NEAR(origin.x, 5, 1e-4);
     EXPECT_NEAR(origin.y, 6, 1e-4);
+    // Scaling still pivots on the anchor (the centre): the centre stays put.
+    layer->setScale(0.5f);
+    Vec2 centre = layer->convertToWorldSpace({320, 480});
+    EXPECT_NEAR(centre.x, 325, 1e-3);
+    EXPECT_NEAR(centre.y, 486, 1e-3);
+    EXPECT_NEAR(layer->convertToWorldSpace({0, 0}).x, 5 + 160, 1e-3);
 }
 
 TEST_F(NodeTest, AutoreleasedNodeSurvivesTheDrainOnlyWhenRetained) {
@@ -251,6 +258,22 @@ TEST_F(NodeTest, RotatedSheetFrameMapsItsCornersBack) {
     // Its bottom-right corner sits at the region's bottom-left.
     EXPECT_FLOAT_EQ(v[1].u, 0.10f);
     EXPECT_FLOAT_EQ(v[1].v, 0.50f);
+}
+
+TEST_F(NodeTest, TrimmedFrameSitsAtItsOffsetInsideTheUntrimmedSize) {
+    RecordingRenderer r;
+    auto tex = r.createTexture(64, 64, nullptr, "sheet");
+    // 30 x 20 of a 40 x 30 picture survived trimming, 2 right of and 1 below its centre.
+    auto* frame = SpriteFrame::create(tex.get(), Rect{0, 0, 30, 20}, false, {2, -1}, Size{40, 30});
+    auto* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint({0, 0});
+    EXPECT_EQ(sprite->getContentSize(), (Size{40, 30}));
+    sprite->visit(r, AffineTransform::identity());
+    const auto& v = r.submissions.at(0).vertices;
+    EXPECT_FLOAT_EQ(v[0].x, 7);
+    EXPECT_FLOAT_EQ(v[0].y, 4);
+    EXPECT_FLOAT_EQ(v[2].x, 37);
+    EXPECT_FLOAT_EQ(v[2].y, 24);
 }
 
 }  // namespace

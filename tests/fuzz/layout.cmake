@@ -1,0 +1,1 @@
+quorvel_add_fuzzer(layout_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/layout_reader_fuzzer.cpp quorvel_engine)
