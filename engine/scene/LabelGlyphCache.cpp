@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+
 namespace engine {
 
 GlyphFace::GlyphFace(TTF_Font* font, int pixelSize, int outline)
@@ -134,12 +137,14 @@ void LabelGlyphCache::clear() {
     failed_.clear();
 }
 
-GlyphFace* LabelGlyphCache::face(const std::string& fontFileIn, int pixelSize, int outline) {
-    const std::string& fontFile = fontFileIn.empty() ? defaultFontFile() : fontFileIn;
+std::shared_ptr<GlyphFace> LabelGlyphCache::sharedFace(const std::string& fontFileIn, int pixelSize, int outline) {
+    // Font names from layouts are file names found through the search paths (fonts/).
+    std::string resolved = fontFileIn.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(fontFileIn);
+    const std::string& fontFile = fontFileIn.empty() ? defaultFontFile() : (resolved.empty() ? fontFileIn : resolved);
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outline = std::clamp(outline, 0, 64);
     FontKey key{fontFile, pixelSize, outline};
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+    if (auto it = faces_.find(key); it != faces_.end()) return it->second;
     if (failed_.count(key)) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         failed_[key] = true;
@@ -153,14 +158,26 @@ GlyphFace* LabelGlyphCache::face(const std::string& fontFileIn, int pixelSize, i
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontKerning(font, 1);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    auto face = std::make_unique<GlyphFace>(font, pixelSize, outline);
-    return faces_.emplace(key, std::move(face)).first->second.get();
+    auto face = std::make_shared<GlyphFace>(font, pixelSize, outline);
+    faces_.emplace(key, face);
+    return face;
+}
+
+float LabelGlyphCache::pixelScale() const {
+    if (pixelScale_ > 0) return pixelScale_;
+    Director* d = Director::peekInstance();
+    float f = d ? d->getContentScaleFactor() : 1.0f;
+    return f > 0 ? f : 1.0f;
 }
 
 const std::string& LabelGlyphCache::defaultFontFile() {
     if (defaultFont_.empty()) {
         if (const char* env = std::getenv("QUORVEL_FONT_FILE"); env && *env) defaultFont_ = env;
     }
+    // The asset tree carries the game's rounded face; fontconfig is the fallback for runs
+    // without an asset tree (tools, tests).
+    if (defaultFont_.empty()) defaultFont_ = FileUtils::getInstance()->fullPathForFilename(kBundledFontFile);
+    if (defaultFont_.empty()) defaultFont_ = FileUtils::getInstance()->fullPathForFilename(std::string("fonts/") + kBundledFontFile);
     if (defaultFont_.empty()) defaultFont_ = findJapaneseFontFile();
     return defaultFont_;
 }
