@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+
 namespace engine {
 
 GlyphFace::GlyphFace(TTF_Font* font, int pixelSize, int outline)
@@ -135,7 +138,9 @@ void LabelGlyphCache::clear() {
 }
 
 GlyphFace* LabelGlyphCache::face(const std::string& fontFileIn, int pixelSize, int outline) {
-    const std::string& fontFile = fontFileIn.empty() ? defaultFontFile() : fontFileIn;
+    // Font names from layouts are file names found through the search paths (fonts/).
+    std::string resolved = fontFileIn.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(fontFileIn);
+    const std::string& fontFile = fontFileIn.empty() ? defaultFontFile() : (resolved.empty() ? fontFileIn : resolved);
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outline = std::clamp(outline, 0, 64);
     FontKey key{fontFile, pixelSize, outline};
@@ -157,10 +162,21 @@ GlyphFace* LabelGlyphCache::face(const std::string& fontFileIn, int pixelSize, i
     return faces_.emplace(key, std::move(face)).first->second.get();
 }
 
+float LabelGlyphCache::pixelScale() const {
+    if (pixelScale_ > 0) return pixelScale_;
+    Director* d = Director::peekInstance();
+    float f = d ? d->getContentScaleFactor() : 1.0f;
+    return f > 0 ? f : 1.0f;
+}
+
 const std::string& LabelGlyphCache::defaultFontFile() {
     if (defaultFont_.empty()) {
         if (const char* env = std::getenv("QUORVEL_FONT_FILE"); env && *env) defaultFont_ = env;
     }
+    // The asset tree carries the game's rounded face; fontconfig is the fallback for runs
+    // without an asset tree (tools, tests).
+    if (defaultFont_.empty()) defaultFont_ = FileUtils::getInstance()->fullPathForFilename(kBundledFontFile);
+    if (defaultFont_.empty()) defaultFont_ = FileUtils::getInstance()->fullPathForFilename(std::string("fonts/") + kBundledFontFile);
     if (defaultFont_.empty()) defaultFont_ = findJapaneseFontFile();
     return defaultFont_;
 }

@@ -78,20 +78,23 @@ private:
 // All faces, by font file, pixel size and outline. Fonts are opened once per file and size.
 class LabelGlyphCache {
 public:
+    static constexpr const char* kBundledFontFile = "quorvel-round.ttf";
+
     static LabelGlyphCache& getInstance();
 
     // Null when the font file cannot be opened.
     GlyphFace* face(const std::string& fontFile, int pixelSize, int outline = 0);
 
-    // The Japanese font used when a label names none: the file set here, else the first of the
-    // asset tree's fonts/ folder that exists, else what fontconfig offers for Japanese.
+    // The Japanese font used when a label names none: the file set here (or in the
+    // QUORVEL_FONT_FILE environment variable), else the asset tree's fonts/quorvel-round.ttf,
+    // else what fontconfig offers for Japanese.
     void setDefaultFontFile(const std::string& path) { defaultFont_ = path; }
     const std::string& defaultFontFile();
 
-    // Glyphs are rasterised at design size times this (the content scale factor), so the L
-    // resource set gets sharp text.
-    void setPixelScale(float s) { pixelScale_ = s > 0 ? s : 1; }
-    float pixelScale() const { return pixelScale_; }
+    // Glyphs are rasterised at design size times this, so the L resource set gets sharp text:
+    // the director's content scale factor unless set here (0 goes back to the director's).
+    void setPixelScale(float s) { pixelScale_ = s > 0 ? s : 0; }
+    float pixelScale() const;
 
     // Drops every face and font (tests; a renderer change).
     void clear();
@@ -110,7 +113,7 @@ private:
     std::map<FontKey, std::unique_ptr<GlyphFace>> faces_;
     std::map<FontKey, bool> failed_;
     std::string defaultFont_;
-    float pixelScale_ = 1;
+    float pixelScale_ = 0;
 };
 
 // fontconfig's best file for Japanese text (rounded faces preferred); empty when none.

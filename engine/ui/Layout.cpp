@@ -1,6 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/scene/Quad.h"
+#include "engine/ui/ClipRenderer.h"
 
 namespace engine::ui {
 
@@ -42,24 +43,10 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform, s
         Widget::visit(renderer, parentTransform, parentOpacity, parentColor);
         return;
     }
-    // The renderer has no scissor: children wholly outside the rectangle are hidden for this
-    // draw, which is what a scrolled list needs for the rows that left it.
-    const Size& s = getContentSize();
-    Rect box(0, 0, s.width, s.height);
-    std::vector<Node*> hidden;
-    for (Node* child : getChildren()) {
-        if (!child->isVisible()) continue;
-        // Containers without a size of their own (list rows' inner parts) are tested by their
-        // children's boxes.
-        Rect bb = child->getBoundingBox();
-        if (bb.size.width <= 0 && bb.size.height <= 0) continue;
-        if (!box.intersects(bb)) {
-            child->setVisible(false);
-            hidden.push_back(child);
-        }
-    }
-    Widget::visit(renderer, parentTransform, parentOpacity, parentColor);
-    for (Node* n : hidden) n->setVisible(true);
+    // Everything below is drawn cut to this container's rectangle.
+    const AffineTransform toWorld = parentTransform * getNodeToParentTransform();
+    ClipRenderer clipped(renderer, ClipRenderer::worldRect(toWorld, getContentSize()));
+    Widget::visit(clipped, parentTransform, parentOpacity, parentColor);
 }
 
 }  // namespace engine::ui

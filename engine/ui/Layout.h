@@ -7,8 +7,8 @@
 
 namespace engine::ui {
 
-// A container widget: an optional solid background and, with clipping on, children that are
-// entirely outside its rectangle are skipped and touches outside it reach none of them.
+// A container widget: an optional solid background and, with clipping on, children drawn
+// cut to its rectangle and touches outside it reaching none of them.
 class Layout : public Widget {
 public:
     static Layout* create();

@@ -236,7 +236,8 @@ void ListView::onTouchCancelled(Touch*) { release(); }
 
 void ListView::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
                      Color3B parentColor) {
-    // Rows wholly outside the list are not drawn (no scissor in the renderer).
+    // Rows wholly outside the list are skipped; the ones across its edges are cut by the
+    // clipping of Layout::visit.
     const float viewH = getContentSize().height;
     const float sy = getScrollY();
     std::vector<Widget*> hidden;
@@ -249,7 +250,7 @@ void ListView::visit(Renderer& renderer, const AffineTransform& parentTransform,
             hidden.push_back(w.get());
         }
     }
-    Widget::visit(renderer, parentTransform, parentOpacity, parentColor);
+    Layout::visit(renderer, parentTransform, parentOpacity, parentColor);
     for (Widget* w : hidden) w->setVisible(true);
 }
 
