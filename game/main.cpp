@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/app/SceneRegistry.h"
+#include "game/play/PlaySceneLaunch.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     }
     const engine::CommandLineOptions& o = parsed.options;
 
+    PlaySceneLaunch::configure(o.items, o.autoplay);
     const std::string first = o.start.empty() ? kFirstScene : o.start;
     if (!SceneRegistry::instance().contains(first)) {
         std::string known;
