@@ -20,6 +20,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
+#include "game/play/PlaySceneLaunch.h"
 #include "game/app/SceneSwitch.h"
 #include "game/scenes/OpeningScene.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     }
     const engine::CommandLineOptions& o = parsed.options;
 
+    PlaySceneLaunch::configure(o.items, o.autoplay);
     const std::string first = o.start.empty() ? kFirstScene : o.start;
     if (!SceneRegistry::instance().contains(first)) {
         std::string known;
