@@ -14,11 +14,15 @@ namespace LocalDatabase {
 
 namespace {
 
-// One open of the file for the length of one operation.
+// One open of the file for the length of one operation. Reads never create the file: a
+// missing cache is simply empty.
+enum class Access { Write, Read };
+
 class Handle {
 public:
-    Handle() {
-        if (sqlite3_open(path().c_str(), &db_) != SQLITE_OK) {
+    explicit Handle(Access access = Access::Write) {
+        const int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+        if (sqlite3_open_v2(path().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
         }
@@ -177,7 +181,7 @@ void replaceRankings(const std::vector<RankingEntry>& rows) {
 
 std::vector<RankingListRow> rankingList() {
     std::vector<RankingListRow> out;
-    Handle db;
+    Handle db(Access::Read);
     Statement st(db, S::SELECT_RANKING_LIST);
     while (st.row()) {
         out.push_back({st.text(0), st.text(1), st.text(2), st.integer(3), st.integer(4), st.text(5)});
@@ -186,7 +190,7 @@ std::vector<RankingListRow> rankingList() {
 }
 
 std::optional<ReachedRow> firstRowReachedBy(int finalScore) {
-    Handle db;
+    Handle db(Access::Read);
     Statement st(db, S::SELECT_RANKING_UP);
     int position = 0;
     while (st.row()) {
@@ -199,7 +203,7 @@ std::optional<ReachedRow> firstRowReachedBy(int finalScore) {
 
 std::vector<InviteCandidate> contactsToInvite(const std::string& selfGameUserId) {
     std::vector<InviteCandidate> out;
-    Handle db;
+    Handle db(Access::Read);
     Statement st(db, S::SELECT_INVITE);
     st.bind(1, selfGameUserId);
     while (st.row()) out.push_back({st.text(0), st.text(1), st.text(2), st.text(3)});
@@ -213,7 +217,7 @@ void setInvited(const std::string& parloUserId) {
 
 std::vector<RequestCandidate> friendsToRequest(const std::string& selfGameUserId, int before) {
     std::vector<RequestCandidate> out;
-    Handle db;
+    Handle db(Access::Read);
     Statement st(db, S::SELECT_REQUESTABLE);
     st.bind(1, selfGameUserId).bind(2, before);
     while (st.row()) out.push_back({st.text(0), st.text(1), st.text(2), st.text(3)});
@@ -252,7 +256,7 @@ void markReceived(const std::vector<int>& ids) {
 
 std::vector<MailRow> mailList() {
     std::vector<MailRow> out;
-    Handle db;
+    Handle db(Access::Read);
     Statement st(db, S::SELECT_MAIL_LIST);
     while (st.row()) {
         out.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.integer(4), st.integer(5),
