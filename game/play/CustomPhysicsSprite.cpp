@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -165,7 +166,10 @@ Vec2 CustomPhysicsSprite::centralForce(float mass, Vec2 position, Size windowSiz
     const float d2 = delta.dot(delta);
     const float d = std::sqrt(d2);
     if (!(d > 0)) return {};
-    return delta * (mass * (GM / d2)) / d;
+    // Within one ball's radius of the centre the pull stops growing: the inverse square
+    // would otherwise fling the ball nearest the middle out of the jar in a single step.
+    const float nearest = kCentralForceCore * kCentralForceCore;
+    return delta * (mass * (GM / std::max(d2, nearest))) / d;
 }
 
 void CustomPhysicsSprite::update(float) {

@@ -20,6 +20,8 @@ public:
     };
 
     static constexpr float kPointsPerMetre = 960.0f;
+    // Distance from the centre (metres, half a ball) inside which the pull no longer grows.
+    static constexpr float kCentralForceCore = 50.0f / kPointsPerMetre;
     // Strength of the pull towards the centre; the scene turns it off while play stands still.
     static float GM;
 
