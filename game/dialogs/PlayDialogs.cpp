@@ -11,8 +11,7 @@ namespace {
 template <class Dialog>
 void openOn(GameMainScene& scene) {
     engine::Node* ui = scene.getUI();
-    if (!ui) return;
-    Dialog::getInstance()->open(ui, ModalLayer_Base::zOrderCounts);
+    Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts);
 }
 
 // The game library is linked whole into the program, so this runs at start-up there.
