@@ -33,6 +33,7 @@ public:
     void callBackHttpRequest(engine::HttpClient* client, engine::HttpResponse* response);
 
     int getTryCount() const { return tryCount; }
+    bool isDownloading() const { return downloading; }
 
     // Whether the first bytes of a PNG announce a picture within the side bound (other
     // formats are checked once decoded).
