@@ -21,8 +21,8 @@
 #include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
 #include "game/net/Urls.h"
-#include "game/play/PlaySceneLaunch.h"
 #include "game/app/SceneSwitch.h"
+#include "game/play/PlaySceneLaunch.h"
 #include "game/scenes/OpeningScene.h"
 
 namespace {
