@@ -20,6 +20,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
+#include "game/net/Urls.h"
 #include "game/app/SceneSwitch.h"
 #include "game/play/PlaySceneLaunch.h"
 #include "game/scenes/OpeningScene.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         AppConfig::instance().load(besideProgram("etc/quorvel.conf"));
     }
     GameConst::loadAddresses();
+    Urls::loadFromConfig();
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(o.assetsDir.empty() ? besideProgram("assets") : o.assetsDir);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/app/GameScene_Base.h"
@@ -157,6 +159,7 @@ public:
     // is only kept (and announced on the standard output).
     virtual void checkRankingUp(GameScoreData& record, int finalScore);
     virtual void sendDataAfterClear(const GameScoreData& record, int finalScore);
+    void onGameClearRequestCompleted(rapidjson::Document& reply, GameScoreData record);
     bool hasResults() const { return hasResults_; }
     const GameScoreData& getResults() const { return results_; }
 

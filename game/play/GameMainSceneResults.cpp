@@ -103,18 +103,14 @@ void GameMainScene::calculateFinalScore() {
     if (record.getHighScoreAnimationInfo().isEnabled) checkRankingUp(record, finalScore);
     results_ = record;
     hasResults_ = true;
-    sendDataAfterClear(record, finalScore);
-}
-
-void GameMainScene::checkRankingUp(GameScoreData&, int) {}
-
-void GameMainScene::sendDataAfterClear(const GameScoreData& record, int finalScore) {
-    if (resultsListener()) {
-        resultsListener()(record);
-        return;
-    }
     std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n", finalScore,
                 record.getItemBonusScore(), record.getLevelBonusScore(), record.getExperiencePoints(),
                 record.getGameCoinsNumber());
     std::fflush(stdout);
+    // Unit tests take the record here and stay off the network.
+    if (resultsListener()) {
+        resultsListener()(record);
+        return;
+    }
+    sendDataAfterClear(record, finalScore);
 }

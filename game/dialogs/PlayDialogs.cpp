@@ -1,0 +1,48 @@
+#include "game/dialogs/PlayDialogs.h"
+
+#include "game/dialogs/ModalLayer_i01_Pause.h"
+#include "game/dialogs/ModalLayer_i02_ConfirmContinue.h"
+#include "game/play/GameMainScene.h"
+
+namespace PlayDialogs {
+
+namespace {
+
+template <class Dialog>
+void openOn(GameMainScene& scene) {
+    engine::Node* ui = scene.getUI();
+    Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts);
+}
+
+// The game library is linked whole into the program, so this runs at start-up there.
+const bool installed = (install(), true);
+
+}  // namespace
+
+void install() {
+    GameMainScene::setPauseDialogOpener([](GameMainScene& scene, int) {
+        preSet(scene);
+        openOn<ModalLayer_i01_Pause>(scene);
+    });
+    GameMainScene::setContinueDialogOpener([](GameMainScene& scene, int) {
+        preSet(scene);
+        openOn<ModalLayer_i02_ConfirmContinue>(scene);
+    });
+}
+
+void preSet(GameMainScene& scene) {
+    engine::Node* ui = scene.getUI();
+    if (!ui) return;
+    // The continue dialog first, then the pause dialog, as the scene builds its UI.
+    ModalLayer_i02_ConfirmContinue* confirm = ModalLayer_i02_ConfirmContinue::getInstance();
+    if (!confirm->getParent()) confirm->preSet(ui, ModalLayer_Base::zOrderCounts);
+    ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
+    if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts);
+}
+
+void giveUp(GameMainScene& scene, int menuPageType) {
+    (void)scene;
+    (void)menuPageType;
+}
+
+}  // namespace PlayDialogs
