@@ -22,6 +22,13 @@ const bool installed = (install(), true);
 void install() {
     GameMainScene::setPauseDialogOpener([](GameMainScene& scene, int) {
         preSet(scene);
+        ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
+        if (pause->isVisible()) {
+            // Still lifting out after a continue: it cannot open again, and a play stopped
+            // with no dialog to resume it would stay stopped. The pause is refused instead.
+            scene.gameContinue();
+            return;
+        }
         openOn<ModalLayer_i01_Pause>(scene);
     });
     GameMainScene::setContinueDialogOpener([](GameMainScene& scene, int) {
