@@ -14,9 +14,6 @@ void openOn(GameMainScene& scene) {
     Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts);
 }
 
-// The game library is linked whole into the program, so this runs at start-up there.
-const bool installed = (install(), true);
-
 }  // namespace
 
 void install() {

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameScene_Base.h"
+#include "game/app/SceneSwitch.h"
 #include "game/dialogs/DialogFixture.h"
 #include "game/dialogs/ModalLayer_u00_error.h"
 
@@ -34,6 +35,10 @@ protected:
     }
     void TearDown() override {
         GameApp::titleHooks().createTitleScene = nullptr;
+        // A switch that was asked for completes, and its extra hold on the new scene goes
+        // as it would when the program ends on it.
+        tick(120);
+        SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
         DialogTest::TearDown();
     }
     std::string message(ModalLayer_u00_error* dialog) {
