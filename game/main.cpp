@@ -20,8 +20,8 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
-#include "game/play/PlaySceneLaunch.h"
 #include "game/app/SceneSwitch.h"
+#include "game/play/PlaySceneLaunch.h"
 #include "game/scenes/OpeningScene.h"
 
 namespace {
@@ -29,8 +29,9 @@ namespace {
 // The launch sequence and then the opening movie.
 constexpr const char* kFirstScene = "opening";
 
+// A folder beside the program's own: build/<preset>/bin/quorvel reads build/<preset>/assets
+// and build/<preset>/etc.
 std::string besideProgram(const char* relative) {
-    // Beside the program: build/<preset>/bin/quorvel reads build/<preset>/assets and etc/.
     std::string base;
     if (char* p = SDL_GetBasePath()) {
         base = p;
@@ -67,11 +68,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // A named file must be readable; without one the file beside the program is optional.
-    const std::string configFile = o.configFile.empty() ? besideProgram("etc/quorvel.conf") : o.configFile;
-    if (!AppConfig::instance().load(configFile) && !o.configFile.empty()) {
-        std::fprintf(stderr, "quorvel: cannot read the configuration file \"%s\"\n", configFile.c_str());
-        return 2;
+    // A configuration file named on the command line must be there; the default one beside
+    // the program may be missing (the built-in defaults and the environment then apply).
+    if (!o.configFile.empty()) {
+        if (!AppConfig::instance().load(o.configFile)) {
+            std::fprintf(stderr, "quorvel: cannot read the configuration file %s\n",
+                         o.configFile.c_str());
+            return 2;
+        }
+    } else {
+        AppConfig::instance().load(besideProgram("etc/quorvel.conf"));
     }
     GameConst::loadAddresses();
 
@@ -82,8 +88,8 @@ int main(int argc, char** argv) {
     if (o.seed) engine::RandomSource::instance().seed(*o.seed);
     if (o.now) engine::Clock::instance().pin(static_cast<double>(*o.now));
 
-    // Until the title scene registers itself, the opening ends on its own last picture; the
-    // line tells a watcher (and the end-to-end test) that it got there.
+    // Until the title scene registers itself, the opening ends on its black ground; the line
+    // tells a watcher (and the end-to-end test) that it got there.
     OpeningScene::setFollowUp([] {
         std::puts("quorvel: the opening has finished; leading on to the title scene");
         std::fflush(stdout);

@@ -8,6 +8,8 @@
 #include <pugixml.hpp>
 #include <unordered_map>
 
+#include "engine/io/FileUtils.h"
+
 namespace engine {
 
 namespace {
@@ -300,6 +302,13 @@ PlistValue parsePlist(std::string_view xml) {
         root = inner;
     }
     return convert(root, 0);
+}
+
+PlistValue loadPlistFile(const std::string& name) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string full = files->fullPathForFilename(name);
+    if (full.empty()) return {};
+    return parsePlist(files->getStringFromFile(full));
 }
 
 }  // namespace engine

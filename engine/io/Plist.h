@@ -80,6 +80,9 @@ private:
 // kMaxPlistDepth — gives an Invalid value; the reader never throws or crashes.
 PlistValue parsePlist(std::string_view xml);
 
+// Reads a property list found through FileUtils (search paths); Invalid when missing.
+PlistValue loadPlistFile(const std::string& name);
+
 constexpr int kMaxPlistDepth = 128;
 
 }  // namespace engine

@@ -57,7 +57,7 @@ struct LayoutNodeData {
     bool selected = false;
     bool additive = false;
     bool flipX = false, flipY = false;
-    bool zoomOnPress = true;
+    bool zoomOnPress = false;  // screens switch it on for the buttons they bind
 
     // Texts (Text, TextBMFont, Button title).
     std::string text;

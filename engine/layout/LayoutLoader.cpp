@@ -82,7 +82,7 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
             if (!d.normal.empty()) b->loadTextureNormal(d.normal, res(d.normal));
             if (!d.pressed.empty()) b->loadTexturePressed(d.pressed, res(d.pressed));
             if (!d.disabled.empty()) b->loadTextureDisabled(d.disabled, res(d.disabled));
-            b->setPressedActionEnabled(false);  // screens switch the zoom on for the buttons they bind
+            b->setPressedActionEnabled(d.zoomOnPress);
             if (!d.text.empty()) {
                 b->setTitleFontName(d.font);
                 b->setTitleFontSize(d.fontSize);

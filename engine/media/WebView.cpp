@@ -46,8 +46,8 @@ public:
             w += face->glyph(c).advance;
             prev = c;
         }
-        // Bold text is drawn with a one-unit outline on each side.
-        return w / ps / zoom_ + (bold ? 2.0f / zoom_ : 0.0f);
+        // Bold text gets a one-unit outline, which overhangs the advance without moving it.
+        return w / ps / zoom_;
     }
     float lineHeight(float fontSize) const override {
         GlyphFace* face = faceFor(fontSize);
@@ -319,9 +319,15 @@ void WebView::rebuild() {
             case WebDisplayItem::Kind::Box: {
                 // Boxes drawn after text must cover it, so each later box gets its own layer
                 // only when something was placed since the shared one.
-                DrawNode* d = order == 1 ? boxes : DrawNode::create();
-                if (d != boxes) content_->addChild(d, order++);
-                drawRoundedRect(d, r, it.cornerRadius * zoom, toColor4F(it.color));
+                if (order == 1) {
+                    drawRoundedRect(boxes, r, it.cornerRadius * zoom, toColor4F(it.color));
+                    break;
+                }
+                DrawNode* d = DrawNode::create();
+                d->setPosition(r.origin);
+                d->setContentSize(r.size);
+                drawRoundedRect(d, Rect(0, 0, r.size.width, r.size.height), it.cornerRadius * zoom, toColor4F(it.color));
+                content_->addChild(d, order++);
                 break;
             }
             case WebDisplayItem::Kind::Text: {
@@ -336,8 +342,10 @@ void WebView::rebuild() {
                 if (it.underline) {
                     DrawNode* u = DrawNode::create();
                     const float y = r.minY() + (r.size.height - ls.height) * 0.5f + ls.height * 0.12f;
-                    u->drawSolidRect({r.minX(), y}, {r.minX() + std::min(ls.width, r.size.width), y + std::max(1.0f, zoom)},
-                                     toColor4F(it.color));
+                    const Size us(std::min(ls.width, r.size.width), std::max(1.0f, zoom));
+                    u->setPosition(r.minX(), y);
+                    u->setContentSize(us);
+                    u->drawSolidRect({0, 0}, {us.width, us.height}, toColor4F(it.color));
                     content_->addChild(u, order++);
                 }
                 break;
@@ -350,7 +358,9 @@ void WebView::rebuild() {
                 if (!tex) {
                     // A missing picture keeps its place as a light frame.
                     DrawNode* d = DrawNode::create();
-                    d->drawSolidRect(r.origin, {r.maxX(), r.maxY()}, {0.85f, 0.85f, 0.85f, 1});
+                    d->setPosition(r.origin);
+                    d->setContentSize(r.size);
+                    d->drawSolidRect({0, 0}, {r.size.width, r.size.height}, {0.85f, 0.85f, 0.85f, 1});
                     content_->addChild(d, order++);
                     break;
                 }

@@ -14,6 +14,9 @@ namespace engine {
 
 namespace {
 
+// Metres. Far beyond any jar, and small enough that mass and inertia stay finite.
+constexpr float kMaxExtent = 1000;
+
 float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // Box2D asserts (and so aborts a debug build) on polygons it cannot hull, so the corners are
@@ -51,9 +54,14 @@ bool acceptablePolygon(const std::vector<Vec2>& pts) {
 
 bool readFixture(const PlistValue& f, float ptm, PhysicsShapeCache::Fixture& out) {
     if (!f.isDict()) return false;
-    out.density = f["density"].asFloat(0);
-    out.friction = f["friction"].asFloat(0.2f);
-    out.restitution = f["restitution"].asFloat(0);
+    // Box2D asserts on negative or endless mass, so material values are kept in range.
+    auto nonNegative = [&](const char* key, float fallback) {
+        float v = f[key].asFloat(fallback);
+        return std::isfinite(v) ? std::clamp(v, 0.0f, 1e6f) : fallback;
+    };
+    out.density = nonNegative("density", 0);
+    out.friction = nonNegative("friction", 0.2f);
+    out.restitution = nonNegative("restitution", 0);
     out.isSensor = f["isSensor"].asBool(false);
     out.categoryBits = static_cast<std::uint16_t>(f["filter_categoryBits"].asInt(0x0001));
     out.maskBits = static_cast<std::uint16_t>(f["filter_maskBits"].asInt(0xFFFF));
@@ -62,21 +70,22 @@ bool readFixture(const PlistValue& f, float ptm, PhysicsShapeCache::Fixture& out
     if (type == "CIRCLE") {
         const PlistValue& c = f["circle"];
         float radius = c["radius"].asFloat(0) / ptm;
-        if (!(radius > 0) || !std::isfinite(radius)) return false;
+        if (!(radius > 0) || radius > kMaxExtent) return false;
         out.isCircle = true;
         out.radius = radius;
         out.center = Vec2(c["x"].asFloat(0), c["y"].asFloat(0)) / ptm;
-        return std::isfinite(out.center.x) && std::isfinite(out.center.y);
+        return std::abs(out.center.x) <= kMaxExtent && std::abs(out.center.y) <= kMaxExtent;
     }
     for (const PlistValue& poly : f["polygons"].items()) {
         PhysicsShapeCache::Polygon p;
         for (const PlistValue& pt : poly.items()) {
             auto v = parsePlistPoint(pt.asString());
-            if (!v) {
+            if (v) *v = *v / ptm;
+            if (!v || !(std::abs(v->x) <= kMaxExtent) || !(std::abs(v->y) <= kMaxExtent)) {
                 p.points.clear();
                 break;
             }
-            p.points.push_back(*v / ptm);
+            p.points.push_back(*v);
         }
         if (acceptablePolygon(p.points)) out.polygons.push_back(std::move(p));
     }

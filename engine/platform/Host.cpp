@@ -52,7 +52,7 @@ Host* Host::current() { return g_current; }
 
 bool Host::init(const SurfaceAttributes& attributes) {
     if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Keep the desktop's compositor and screensaver alone while the game runs in a window.
+    // A windowed game is no reason to switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     sdlStarted_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!sdlStarted_ && !options_.headless) {

@@ -100,7 +100,7 @@ bool SpriteFrameCache::load(const std::string& plist, Texture* texture,
     FileUtils* files = FileUtils::getInstance();
     std::string fullPlist = files->fullPathForFilename(plist);
     if (fullPlist.empty()) return false;
-    PlistValue root = parsePlist(files->getStringFromFile(fullPlist));
+    PlistValue root = loadPlistFile(fullPlist);
     const PlistValue& frames = root["frames"];
     if (!frames.isDict()) return false;
 

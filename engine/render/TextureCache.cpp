@@ -22,7 +22,11 @@ TextureCache* TextureCache::getInstance() {
     return &instance;
 }
 
-TextureCache::TextureCache() : shared_(std::make_shared<Shared>()) {}
+TextureCache::TextureCache() : shared_(std::make_shared<Shared>()) {
+    // The loader thread posts to the main queue until this cache joins it; making the queue
+    // first makes it outlive a cache that is a static too.
+    MainQueue::instance();
+}
 
 TextureCache::~TextureCache() {
     shared_->cacheAlive = false;

@@ -39,7 +39,7 @@ std::shared_ptr<BMFont> BMFont::load(const std::string& fntFile) {
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
     for (const auto& pageName : font->data_.pages) {
         // Page names are relative to the .fnt; climbing out of its folder is not allowed.
-        if (pageName.find("..") != std::string::npos || pageName.front() == '/') return nullptr;
+        if (pageName.empty() || pageName.find("..") != std::string::npos || pageName.front() == '/') return nullptr;
         SDL_Surface* loaded = IMG_Load((dir + pageName).c_str());
         if (!loaded) return nullptr;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

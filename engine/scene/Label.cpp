@@ -72,8 +72,8 @@ void Label::relayout() {
     auto& cache = LabelGlyphCache::getInstance();
     const float ps = cache.pixelScale();
     const int px = std::max(1, static_cast<int>(std::lround(fontSize_ * ps)));
-    face_ = cache.face(fontFile_, px, 0);
-    outlineFace_ = outlineSize_ > 0 ? cache.face(fontFile_, px, std::max(1, static_cast<int>(std::lround(outlineSize_ * ps))))
+    face_ = cache.sharedFace(fontFile_, px, 0);
+    outlineFace_ = outlineSize_ > 0 ? cache.sharedFace(fontFile_, px, std::max(1, static_cast<int>(std::lround(outlineSize_ * ps))))
                                     : nullptr;
     quads_.clear();
     if (!face_) {
@@ -81,7 +81,7 @@ void Label::relayout() {
         setContentSize(dimensions_);
         return;
     }
-    GlyphFace* face = face_;
+    GlyphFace* face = face_.get();
     TextMetrics metrics{[face, ps](char32_t c) { return face->glyph(c).advance / ps; },
                         [face, ps](char32_t a, char32_t b) { return face->kerning(a, b) / ps; }};
     layout_ = layoutText(decodeUtf8(text_), metrics, dimensions_.width, hAlign_);
@@ -97,7 +97,7 @@ void Label::relayout() {
     }
     const float left = dimensions_.width > 0 ? 0.0f : edge;
     const float inv = 1.0f / static_cast<float>(GlyphFace::kPageSize);
-    auto addQuads = [&](GlyphFace* f, bool outline) {
+    auto addQuads = [&](const std::shared_ptr<GlyphFace>& f, bool outline) {
         for (const auto& lg : layout_.glyphs) {
             const CachedGlyph& g = f->glyph(lg.code);
             if (g.page < 0) continue;
@@ -134,7 +134,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     while (i < quads_.size()) {
         const bool outline = quads_[i].outline;
         const int page = quads_[i].page;
-        GlyphFace* face = outline ? outlineFace_ : face_;
+        GlyphFace* face = outline ? outlineFace_.get() : face_.get();
         Texture* tex = face ? face->pageTexture(page, renderer) : nullptr;
         vertices_.clear();
         indices_.clear();

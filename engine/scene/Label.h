@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,8 @@ private:
     Color4B outlineColor_{0, 0, 0, 255};
     int outlineSize_ = 0;
 
-    GlyphFace* face_ = nullptr;
-    GlyphFace* outlineFace_ = nullptr;
+    std::shared_ptr<GlyphFace> face_;
+    std::shared_ptr<GlyphFace> outlineFace_;
     float lineHeight_ = 0;
     TextLayoutResult layout_;
     std::vector<GlyphQuad> quads_;

@@ -137,14 +137,14 @@ void LabelGlyphCache::clear() {
     failed_.clear();
 }
 
-GlyphFace* LabelGlyphCache::face(const std::string& fontFileIn, int pixelSize, int outline) {
+std::shared_ptr<GlyphFace> LabelGlyphCache::sharedFace(const std::string& fontFileIn, int pixelSize, int outline) {
     // Font names from layouts are file names found through the search paths (fonts/).
     std::string resolved = fontFileIn.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(fontFileIn);
     const std::string& fontFile = fontFileIn.empty() ? defaultFontFile() : (resolved.empty() ? fontFileIn : resolved);
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outline = std::clamp(outline, 0, 64);
     FontKey key{fontFile, pixelSize, outline};
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+    if (auto it = faces_.find(key); it != faces_.end()) return it->second;
     if (failed_.count(key)) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         failed_[key] = true;
@@ -158,8 +158,9 @@ GlyphFace* LabelGlyphCache::face(const std::string& fontFileIn, int pixelSize, i
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     TTF_SetFontKerning(font, 1);
     if (outline > 0) TTF_SetFontOutline(font, outline);
-    auto face = std::make_unique<GlyphFace>(font, pixelSize, outline);
-    return faces_.emplace(key, std::move(face)).first->second.get();
+    auto face = std::make_shared<GlyphFace>(font, pixelSize, outline);
+    faces_.emplace(key, face);
+    return face;
 }
 
 float LabelGlyphCache::pixelScale() const {

@@ -82,8 +82,12 @@ public:
 
     static LabelGlyphCache& getInstance();
 
-    // Null when the font file cannot be opened.
-    GlyphFace* face(const std::string& fontFile, int pixelSize, int outline = 0);
+    // Null when the font file cannot be opened. Labels keep the shared face, so clear()
+    // never pulls glyphs from under a label that is still on screen.
+    GlyphFace* face(const std::string& fontFile, int pixelSize, int outline = 0) {
+        return sharedFace(fontFile, pixelSize, outline).get();
+    }
+    std::shared_ptr<GlyphFace> sharedFace(const std::string& fontFile, int pixelSize, int outline = 0);
 
     // The Japanese font used when a label names none: the file set here (or in the
     // QUORVEL_FONT_FILE environment variable), else the asset tree's fonts/quorvel-round.ttf,
@@ -110,7 +114,7 @@ private:
             return std::tie(file, size, outline) < std::tie(o.file, o.size, o.outline);
         }
     };
-    std::map<FontKey, std::unique_ptr<GlyphFace>> faces_;
+    std::map<FontKey, std::shared_ptr<GlyphFace>> faces_;
     std::map<FontKey, bool> failed_;
     std::string defaultFont_;
     float pixelScale_ = 0;

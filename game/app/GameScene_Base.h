@@ -64,6 +64,8 @@ public:
     int getLoadingMiniScreenCount() const { return loadingMiniScreenCount; }
     bool hasEntered() const { return isEntered; }
     static bool isEndButtonClicked() { return clickedEndButtonFlag; }
+    // The app never takes the confirmation back; a new run in the same process (a test) does.
+    static void clearEndButtonFlag() { clickedEndButtonFlag = false; }
 
     void onEnterTransitionDidFinish() override;
 

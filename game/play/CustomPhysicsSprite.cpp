@@ -13,6 +13,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "game/app/Sound.h"
 #include "game/play/GameMainScene.h"
+#include "game/play/PlaySound.h"
 
 using namespace engine;
 
@@ -30,9 +31,7 @@ std::string frameName(const char* format, int n) {
     return buffer;
 }
 
-void playSound(const char* name) {
-    AudioSystem::getInstance().playEffect(std::string(name) + Sound::extension);
-}
+void playSound(const char* name) { PlaySound::playEffect(name); }
 
 ActionInterval* easeOut(ActionInterval* action) { return EaseOut::create(action, 2.0f); }
 

@@ -25,6 +25,7 @@
 #include "game/app/Sound.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainUserController.h"
+#include "game/play/PlaySound.h"
 #include "game/play/PlayText.h"
 
 using namespace engine;
@@ -66,7 +67,7 @@ Node* childNamed(Node* parent, const char* name, int z = 0) {
 
 GameMainScene* GameMainScene::getInstance() { return instance_; }
 
-Scene* GameMainScene::createSceneWithItemSelectedState(int, const ItemSelectedState& itemSelectedState) {
+Scene* GameMainScene::createSceneWithItemSelectedState(SceneType, const ItemSelectedState& itemSelectedState) {
     Scene* scene = Scene::create();
     GameMainScene* layer = createWithItemSelectedState(itemSelectedState);
     if (!scene || !layer) return nullptr;
@@ -85,10 +86,10 @@ GameMainScene* GameMainScene::createWithItemSelectedState(const ItemSelectedStat
     return scene;
 }
 
-GameMainScene::GameMainScene() = default;
+GameMainScene::GameMainScene() { textureAtlasName = kTextureAtlasName; }
 
 bool GameMainScene::init(const ItemSelectedState& state, std::shared_ptr<RandomSource> random) {
-    if (!Layer::init()) return false;
+    if (!GameScene_Base::init()) return false;
     controller = std::make_shared<GameMainUserController>(state, std::move(random));
     itemSelectedState = state;
     isUpdateSuspended = true;
@@ -124,8 +125,7 @@ GameMainScene::~GameMainScene() {
     specialWeaponVictims.clear();
     if (world) PhysicsShapeCache::getInstance()->removeAllShapes();
     world.reset();
-    SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(std::string(kTextureAtlasName) + ".plist");
-    TextureCache::getInstance()->removeTextureForKey(std::string(kTextureAtlasName) + ".png");
+    dispose(kTextureAtlasName);
     for (const char* name : kPreloadedEffects) AudioSystem::getInstance().unloadEffect(soundFile(name));
 }
 
@@ -147,20 +147,6 @@ void GameMainScene::clearBodies() {
 
 GameMainModel& GameMainScene::getModel() const { return *controller->getModel(); }
 
-void GameMainScene::onEnterTransitionDidFinish() {
-    Layer::onEnterTransitionDidFinish();
-    if (started_) return;
-    started_ = true;
-    // The play sheet: loaded here when no scene frame loads it for us.
-    const std::string png = std::string(kTextureAtlasName) + ".png";
-    const std::string plist = std::string(kTextureAtlasName) + ".plist";
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    if (!frames->isSpriteFramesWithFileLoaded(plist) && FileUtils::getInstance()->isFileExist(plist)) {
-        frames->addSpriteFramesWithFile(plist, png);
-    }
-    sceneSetting(kTextureAtlasName);
-}
-
 void GameMainScene::sceneSetting(const std::string& name) {
     if (name == kTextureAtlasName) {
         scheduleOnce(
@@ -169,11 +155,12 @@ void GameMainScene::sceneSetting(const std::string& name) {
                 createUI();
                 createPools();
                 createBallsInInit();
+                uiBuilt_ = true;
+                if (startPending_) startGame();
             },
             0.3f, "GameMainScene_setting");
     }
-    // The loading screen's exit takes about a second; the play starts when it has gone.
-    scheduleOnce([this](float) { startGame(); }, 1.0f, "GameMainScene_loadingOut");
+    LoadingFullScreen_out([this] { startGame(); });
 }
 
 void GameMainScene::initPhysics() {
@@ -242,7 +229,10 @@ void GameMainScene::createUI() {
 
     // Clock.
     timerText = find("GameMainScene_timer") ? dynamic_cast<ui::Text*>(find("GameMainScene_timer")) : nullptr;
-    PlayText::set(find("GameMainScene_timer"), std::to_string(getModel().getDefaultTimeLeft()));
+    timerNode = find("GameMainScene_timer");
+    PlayText::set(timerNode, std::to_string(getModel().getDefaultTimeLeft()));
+    headerWaves = find("Header_fever/Waves");
+    footerWaves = find("Footer_fever/Waves");
     timeAlert = find("TimeAlert");
     if (timeAlert) timeAlert->setOpacity(0);
     if (Node* ringBox = find("GameMainScene_timerBGContainer")) {
@@ -275,7 +265,7 @@ void GameMainScene::createUI() {
     if (Node* f = find("GameMainScene_blackFilter_ready")) f->setVisible(true);
     if (Node* f = find("GameMainScene_blackFilter_timeUp")) f->setVisible(false);
     if (Node* t = find("GameMainScene_effectsContainer/AddTime_fever/Text")) {
-        PlayText::set(t, "+" + std::to_string(getModel().getFeverModeGainTime()));
+        PlayText::set(t, PlayText::prefixed("+", std::to_string(getModel().getFeverModeGainTime())));
     }
     for (const char* n : {"GameMainScene_effectsContainer/AddTime_fever", "GameMainScene_effectsContainer/AddTime_item"}) {
         if (Node* node = find(n)) node->setVisible(false);
@@ -552,4 +542,4 @@ void GameMainScene::pushAddingPointsTextIntoPool(ui::TextBMFont* t) {
     t->setVisible(false);
 }
 
-void GameMainScene::playEffect(const char* name) { AudioSystem::getInstance().playEffect(soundFile(name)); }
+void GameMainScene::playEffect(const char* name) { PlaySound::playEffect(name); }

@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/scene/Layer.h"
+#include "game/app/GameScene_Base.h"
 #include "game/app/ItemSetInfo.h"
 #include "game/play/GameMainModel.h"
 #include "game/play/GameScoreData.h"
@@ -36,18 +36,15 @@ class TextBMFont;
 // The scene of one play: the physics jar, the ball sprites and their pools, the frame loop
 // that keeps sprites and model in step, the chain line and vanish effects, and the flow from
 // READY to TIME UP, the last bonus and the results.
-class GameMainScene : public engine::Layer {
+class GameMainScene : public GameScene_Base {
 public:
-    // Where a play scene is created from (the menu's item select page).
-    enum SceneType : int { Opening = 0, Title = 2, Menu = 3, Main = 4 };
-
     static constexpr const char* kTextureAtlasName = "GameMainScene";
     static constexpr int kBallStockSize = 60;
     static constexpr int kEffectPoolSize = 60;
     static constexpr int kBurstPoolSize = 200;
 
     // The menu's factory: the play scene inside a new engine scene (autoreleased).
-    static engine::Scene* createSceneWithItemSelectedState(int sceneType,
+    static engine::Scene* createSceneWithItemSelectedState(SceneType sceneType,
                                                            const ItemSelectedState& itemSelectedState);
     // The layer alone (autoreleased); `random` pins the model's draws (null: the system's).
     static GameMainScene* createWithItemSelectedState(const ItemSelectedState& itemSelectedState,
@@ -59,8 +56,7 @@ public:
     bool init(const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random);
 
     // Scene-frame hook, called once the play sheet has loaded.
-    virtual void sceneSetting(const std::string& name);
-    void onEnterTransitionDidFinish() override;
+    void sceneSetting(const std::string& name) override;
 
     // Start-up steps.
     void initPhysics();
@@ -137,7 +133,7 @@ public:
     void touchEvent_specialWeaponButton(engine::Ref* sender, int type);
     void touchEvent_pauseButton(engine::Ref* sender, int type);
     void setSpecialWeaponAnimation();
-    bool gamePause();
+    bool gamePause() override;
     void gameContinue();
     void gameConfirmContinue();
     void gameExtend();
@@ -146,7 +142,8 @@ public:
     void animation_TIMEUP();
     void lastBonusCheck();
     void animation_LASTBONUS();
-    bool isTimeup() const { return isTimeUp; }
+    bool isTimeup() const override { return isTimeUp; }
+    bool isPlayScene() const override { return true; }
     void disabledFooterButtons();
     void enabledFooterButtons();
 
@@ -176,7 +173,6 @@ public:
     bool getIsFeverShown() const { return isFeverShown; }
     bool getIsLastBonusStarted() const { return isLastBonusStarted; }
     bool isTouchListenerAttached() const { return touchListener != nullptr; }
-    bool isStarted() const { return started_; }
     int getDisplayedSeconds() const { return displayedSeconds; }
     engine::ui::Button* getSpecialWeaponButton() const { return specialWeaponButton; }
     engine::ui::Button* getPauseButton() const { return pauseButton; }
@@ -238,6 +234,9 @@ private:
     engine::Node* dust = nullptr;
     engine::Sprite* dustBlur = nullptr;
     engine::ui::Text* timerText = nullptr;
+    engine::Node* timerNode = nullptr;  // the clock text, whichever text kind the layout uses
+    engine::Node* headerWaves = nullptr;
+    engine::Node* footerWaves = nullptr;
     engine::Node* timeAlert = nullptr;
     engine::ProgressTimer* timerRing = nullptr;
     engine::ui::TextBMFont* totalPointsText = nullptr;
@@ -258,10 +257,13 @@ private:
     engine::EventListenerTouchOneByOne* touchListener = nullptr;  // retained while attached
 
     GameMainModel::GameStatus shownStatus_ = GameMainModel::GameStatus::Ready;
-    bool started_ = false;
     bool shaking_ = false;
+    bool uiBuilt_ = false;
+    bool startPending_ = false;
     bool hasResults_ = false;
     int alert30Plays_ = 0;
+    static constexpr float kTimerPopSeconds = 0.3f;
+    float timerPopElapsed_ = kTimerPopSeconds;
     GameScoreData results_;
     static GameMainScene* instance_;
 };

@@ -38,7 +38,7 @@ void GameMainScene::drawLineOnSelectedBalls() {
     const int sum = model.getPresentPoints();
     if (sum != shownPresentPoints) {
         shownPresentPoints = sum;
-        PlayText::set(fingerText, "=" + std::to_string(sum));
+        PlayText::set(fingerText, PlayText::prefixed("=", std::to_string(sum)));
     }
     const auto& chain = model.peekSelectedBallsInfoList();
     if (chain.size() < 2) {
@@ -235,7 +235,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
 
     if (ui::TextBMFont* text = popAddingPointsTextIntoPool()) {
         text->stopAllActions();
-        text->setString("+" + PlayText::withCommas(gainedPoints));
+        text->setString(PlayText::prefixed("+", PlayText::withCommas(gainedPoints)));
         text->setScale(0.7f);
         text->setPosition(clampf(x, 80, 560) - 10, y);
         text->setOpacity(0);
@@ -258,7 +258,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
     if (message >= 1 && message <= 5) {
         if (Sprite* m = popMessageAtReleaseBallIntoPool()) {
             m->stopAllActions();
-            m->setSpriteFrame("GameMainScene_messageAtReleaseBall_" + std::to_string(message) + ".png");
+            m->setSpriteFrame(PlayText::prefixed("GameMainScene_messageAtReleaseBall_", std::to_string(message)) + ".png");
             m->setPosition(clampf(x, 120, 520) - 10, y + 70);
             m->setOpacity(0);
             m->runAction(Sequence::create(
@@ -323,9 +323,8 @@ void GameMainScene::setChainUI() {
     if (chainGauge) chainGauge->setPercent(percent);
     if (isFeverShown) {
         const float x = (100.0f - percent) * 0.01f * -800.0f;
-        for (const char* n : {"Header_fever/Waves", "Footer_fever/Waves"}) {
-            if (Node* waves = find(n)) waves->setPositionX(x);
-        }
+        if (headerWaves) headerWaves->setPositionX(x);
+        if (footerWaves) footerWaves->setPositionX(x);
     }
     if (percent != shownFeverPercent) {
         shownFeverPercent = percent;

@@ -1,6 +1,10 @@
 // The script of one play: time bonus and READY, GO, the clock, the hole, fever, the special
 // weapon, time up with its one continue, the last bonus, and pausing.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "engine/actions/Easing.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/Sound.h"
+#include "game/dialogs/ModalZOrder.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/GameMainUserController.h"
@@ -32,8 +37,6 @@ GameMainScene::DialogOpener& continueOpener() {
     return opener;
 }
 
-// Depth of dialogs on the play screen; the modal frame counts its own above this.
-constexpr int kDialogZOrder = 100;
 constexpr int kShakeTag = 7301;
 
 }  // namespace
@@ -44,6 +47,13 @@ void GameMainScene::setContinueDialogOpener(DialogOpener opener) { continueOpene
 // ---- start ----
 
 void GameMainScene::startGame() {
+    // A loading screen that leaves quickly (or is missing) must not start the play before
+    // the jar and its balls exist.
+    if (!uiBuilt_) {
+        startPending_ = true;
+        return;
+    }
+    startPending_ = false;
     CustomPhysicsSprite::GM = 0.1f;
     isUpdateSuspended = false;
     checkExtendTime();
@@ -59,7 +69,7 @@ void GameMainScene::checkExtendTime() {
         createCountDown();
         return;
     }
-    PlayText::set(item->getChildByName("Text"), "+" + std::to_string(e));
+    PlayText::set(item->getChildByName("Text"), PlayText::prefixed("+", std::to_string(e)));
     if (auto* type = item->getChildByName<Sprite>("Type")) {
         type->setSpriteFrame(getModel().getGameExtendCounts() == 0 ? "GameMainScene_logo_addTimeParts3.png"
                                                                     : "GameMainScene_logo_addTimeParts4.png");
@@ -183,15 +193,25 @@ void GameMainScene::checkTime() {
             timeAlert->setOpacity(0);
         }
     }
+    // The clock's pop once a second (ease-out to scale 1.0 while fading in over 0.3 s) is
+    // stepped here rather than by new actions every second.
+    if (timerPopElapsed_ < kTimerPopSeconds) {
+        timerPopElapsed_ = std::min(kTimerPopSeconds, timerPopElapsed_ + Director::getInstance()->getDeltaTime());
+        if (Node* timer = timerNode) {
+            const float t = timerPopElapsed_ / kTimerPopSeconds;
+            timer->setScale(1.3f + (1.0f - 1.3f) * easing::powerOut(t, 2.0f));
+            timer->setOpacity(static_cast<std::uint8_t>(255.0f * t));
+        }
+    }
     const int seconds = static_cast<int>(std::floor(left));
     if (seconds != displayedSeconds) {
         displayedSeconds = seconds;
-        if (Node* timer = find("GameMainScene_timer")) {
+        if (Node* timer = timerNode) {
             PlayText::set(timer, std::to_string(seconds));
             timer->stopAllActions();
             timer->setScale(1.3f);
             timer->setOpacity(0);
-            timer->runAction(Spawn::create(EaseOut::create(ScaleTo::create(0.3f, 1.0f), 2.0f), FadeTo::create(0.3f, 255)));
+            timerPopElapsed_ = 0;
         }
         if (seconds == 30) {
             ++alert30Plays_;
@@ -421,7 +441,7 @@ bool GameMainScene::gamePause() {
     if (pauseButton) pauseButton->setEnabled(false);
     CustomPhysicsSprite::GM = 0;
     isUpdateSuspended = true;
-    if (pauseOpener()) pauseOpener()(*this, kDialogZOrder);
+    if (pauseOpener()) pauseOpener()(*this, ModalZOrder::zOrderCounts);
     return true;
 }
 
@@ -436,7 +456,7 @@ void GameMainScene::gameContinue() {
 void GameMainScene::gameConfirmContinue() {
     removeEventListenerAtBallsArea();
     if (continueOpener()) {
-        continueOpener()(*this, kDialogZOrder);
+        continueOpener()(*this, ModalZOrder::zOrderCounts);
         return;
     }
     // No continue dialog on this screen: the offer counts as declined.

@@ -37,6 +37,12 @@ long long parseNumber(const std::string& text) {
     return result.ec == std::errc() ? value : 0;
 }
 
+std::string prefixed(const char* prefix, const std::string& text) {
+    std::string out(prefix);
+    out.append(text);
+    return out;
+}
+
 void set(engine::Node* node, const std::string& text) {
     if (auto* t = dynamic_cast<engine::ui::TextBMFont*>(node)) {
         if (t->getString() != text) t->setString(text);

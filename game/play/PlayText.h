@@ -14,6 +14,9 @@ std::string withCommas(long long value);
 // Reads a shown number back: every "," removed, then a decimal integer (0 when unreadable).
 long long parseNumber(const std::string& text);
 
+// prefix followed by text (built in place, which also keeps an optimiser warning quiet).
+std::string prefixed(const char* prefix, const std::string& text);
+
 void set(engine::Node* node, const std::string& text);
 std::string get(const engine::Node* node);
 

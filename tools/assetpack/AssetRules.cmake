@@ -64,6 +64,23 @@ function(quorvel_asset_pictures source_dir)
   endforeach()
 endfunction()
 
+# Each SVG of the folder becomes <dest_subdir>/<stem>.png at one fixed scale (pictures that the
+# engine scales itself, such as particle textures, need no per-set copies).
+function(quorvel_asset_pictures_into source_dir dest_subdir scale)
+  file(GLOB svgs CONFIGURE_DEPENDS ${source_dir}/*.svg)
+  foreach(svg ${svgs})
+    get_filename_component(stem ${svg} NAME_WE)
+    set(out ${QUORVEL_ASSET_DIR}/${dest_subdir}/${stem}.png)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${QUORVEL_ASSETPACK_COMMAND} picture --scale ${scale} --out ${out} ${svg}
+      DEPENDS ${svg} ${QUORVEL_ASSETPACK_DEPENDS}
+      COMMENT "Rendering picture ${dest_subdir}/${stem}.png"
+      VERBATIM)
+    quorvel_asset_outputs(${out})
+  endforeach()
+endfunction()
+
 # Each recipe <name>.sox of the folder becomes <dest_subdir>/<name>.ogg.
 function(quorvel_asset_sounds source_dir dest_subdir)
   file(GLOB recipes CONFIGURE_DEPENDS ${source_dir}/*.sox)

@@ -115,10 +115,9 @@ std::optional<MovieScript> parseMovieScript(const std::string& text, std::string
   };
   while (std::getline(lines, line)) {
     ++lineNo;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
     std::vector<std::string> w;
-    for (std::string s; words >> s;) w.push_back(s);
+    for (std::string s; words >> s && s[0] != '#';) w.push_back(s);
     if (w.empty()) continue;
     const std::string& kw = w[0];
     double a = 0, b = 0;
@@ -279,7 +278,8 @@ bool renderMovie(const std::string& scriptPath, const std::string& workDir, cons
     if (error) *error = renders[static_cast<size_t>(bad)].back() + ": rsvg-convert failed";
     return false;
   }
-  // H.264 where the encoder is there (what players expect of an mp4), MPEG-4 part 2 otherwise.
+  // H.264 where the encoder is there (what players expect of an mp4), the plain mpeg4
+  // encoder otherwise.
   std::vector<std::string> codec;
   if (hasEncoder("libx264")) {
     codec = {"-c:v", "libx264", "-preset", "medium", "-crf", "20", "-pix_fmt", "yuv420p"};

@@ -1,7 +1,7 @@
 #pragma once
 // A movie is an SVG template plus a script of animated values. Each frame substitutes the
 // values at its time into the template's {{name}} placeholders; the frames are rendered by
-// rsvg-convert and encoded by ffmpeg. Script lines (`#` starts a comment):
+// rsvg-convert and encoded by ffmpeg. Script lines (a word starting with `#` begins a comment):
 //   size W H              frame size in pixels (also the template's own size)
 //   fps N                 frames per second
 //   duration S            length in seconds

@@ -1,6 +1,7 @@
 #include "tools/assetpack/SheetPlist.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace quorvel::assetpack {
 namespace {
@@ -20,14 +21,10 @@ std::string escapeXml(const std::string& s) {
   return out;
 }
 
-// Built by appending: gcc 12 at -O3 warns falsely (-Wrestrict) on `"{" + std::to_string(a)`.
 std::string pair(int a, int b) {
-  std::string s = "{";
-  s += std::to_string(a);
-  s += ',';
-  s += std::to_string(b);
-  s += '}';
-  return s;
+  std::ostringstream s;
+  s << '{' << a << ',' << b << '}';
+  return s.str();
 }
 
 }  // namespace
@@ -39,28 +36,28 @@ std::string writeSheetPlist(const std::string& textureFileName, int sheetWidth, 
   for (const auto& f : frames) sorted.push_back(&f);
   std::sort(sorted.begin(), sorted.end(), [](const SheetFrame* a, const SheetFrame* b) { return a->name < b->name; });
 
-  std::string out;
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
-  out += "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      << "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
   for (const SheetFrame* f : sorted) {
     const auto& r = f->rect;
-    out += "    <key>" + escapeXml(f->name) + "</key>\n    <dict>\n";
-    out += "      <key>frame</key>\n      <string>{" + pair(r.x, r.y) + "," + pair(r.width, r.height) + "}</string>\n";
-    out += "      <key>offset</key>\n      <string>{0,0}</string>\n";
-    out += "      <key>rotated</key>\n      <false/>\n";
-    out += "      <key>sourceColorRect</key>\n      <string>{{0,0}," + pair(r.width, r.height) + "}</string>\n";
-    out += "      <key>sourceSize</key>\n      <string>" + pair(r.width, r.height) + "</string>\n";
-    out += "    </dict>\n";
+    out << "    <key>" << escapeXml(f->name) << "</key>\n    <dict>\n"
+        << "      <key>frame</key>\n      <string>{" << pair(r.x, r.y) << ',' << pair(r.width, r.height) << "}</string>\n"
+        << "      <key>offset</key>\n      <string>{0,0}</string>\n"
+        << "      <key>rotated</key>\n      <false/>\n"
+        << "      <key>sourceColorRect</key>\n      <string>{{0,0}," << pair(r.width, r.height) << "}</string>\n"
+        << "      <key>sourceSize</key>\n      <string>" << pair(r.width, r.height) << "</string>\n"
+        << "    </dict>\n";
   }
   const std::string tex = escapeXml(textureFileName);
-  out += "  </dict>\n  <key>metadata</key>\n  <dict>\n";
-  out += "    <key>format</key>\n    <integer>2</integer>\n";
-  out += "    <key>realTextureFileName</key>\n    <string>" + tex + "</string>\n";
-  out += "    <key>size</key>\n    <string>" + pair(sheetWidth, sheetHeight) + "</string>\n";
-  out += "    <key>textureFileName</key>\n    <string>" + tex + "</string>\n";
-  out += "  </dict>\n</dict>\n</plist>\n";
-  return out;
+  out << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
+      << "    <key>format</key>\n    <integer>2</integer>\n"
+      << "    <key>realTextureFileName</key>\n    <string>" << tex << "</string>\n"
+      << "    <key>size</key>\n    <string>" << pair(sheetWidth, sheetHeight) << "</string>\n"
+      << "    <key>textureFileName</key>\n    <string>" << tex << "</string>\n"
+      << "  </dict>\n</dict>\n</plist>\n";
+  return out.str();
 }
 
 }  // namespace quorvel::assetpack

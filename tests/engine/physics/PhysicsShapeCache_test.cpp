@@ -105,10 +105,20 @@ TEST_F(ShapeCacheTest, MalformedFilesAreRejectedOrSkippedWithoutTouchingBox2D) {
       <key>bad</key><dict><key>fixtures</key><array>
         <dict><key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>radius</key><real>-1</real></dict></dict>
         <dict><key>polygons</key><array><array><string>{0,0}</string><string>{1,1}</string></array>
-          <array><string>{0,0}</string><string>nope</string><string>{1,0}</string></array></array></dict>
+          <array><string>{0,0}</string><string>nope</string><string>{1,0}</string></array>
+          <array><string>{0,0}</string><string>{1e30,0}</string><string>{0,1e30}</string></array></array></dict>
+      </array></dict>
+      <key>heavy</key><dict><key>fixtures</key><array>
+        <dict><key>density</key><real>-5</real><key>friction</key><string>nan</string>
+          <key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>x</key><real>3</real><key>radius</key><real>1</real></dict></dict>
       </array></dict></dict></dict></plist>)"));
     ASSERT_TRUE(cache->addFixturesToBody(body, "bad"));
     EXPECT_EQ(fixtureCount(body), 0);
+    // Out-of-range material is clamped, so Box2D's mass computation stays valid.
+    ASSERT_TRUE(cache->addFixturesToBody(body, "heavy"));
+    ASSERT_EQ(fixtureCount(body), 1);
+    EXPECT_FLOAT_EQ(body->GetFixtureList()->GetDensity(), 0);
+    EXPECT_FLOAT_EQ(body->GetFixtureList()->GetFriction(), 0.2f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelGlyphCache.h"
 #include "engine/scene/DirectorFixture.h"
+#include "engine/scene/RecordingRenderer.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,35 @@ TEST_F(GlyphCache, AClockTextReusesItsGlyphsEveryFrame) {
     EXPECT_EQ(face->rasterizedCount(), rasterized + 1);
 }
 
+TEST_F(GlyphCache, SpillsIntoNewPagesAndDrawsOnePassPerPage) {
+    LabelGlyphCache::getInstance().clear();
+    // Four hundred different kanji at a large size cannot share one page.
+    std::string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 400; ++c) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    RefPtr<Label> label = Label::createWithTTF(text, "", 64);
+    ASSERT_TRUE(label);
+    GlyphFace* face = LabelGlyphCache::getInstance().face("", 64);
+    ASSERT_GT(face->pageCount(), 1);
+    test::RecordingRenderer renderer;
+    label->draw(renderer, AffineTransform::identity());
+    EXPECT_EQ(static_cast<int>(renderer.submissions.size()), face->pageCount());
+    std::size_t quads = 0;
+    for (const auto& s : renderer.submissions) {
+        EXPECT_NE(s.texture, nullptr);
+        quads += s.indices.size() / 6;
+        for (const Vertex& v : s.vertices) {
+            EXPECT_GE(v.u, 0.0f);
+            EXPECT_LE(v.u, 1.0f);
+        }
+    }
+    EXPECT_EQ(quads, static_cast<std::size_t>(label->quadCount()));
+    EXPECT_GE(label->quadCount(), 395);  // a few code points may have no ink in the font
+}
+
 TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
     RefPtr<Label> label = Label::createWithTTF("こんにちは、はちみつ！こんにちは、はちみつ！", "", 24, Size(120, 200),
                                                TextHAlign::Center, TextVAlign::Center);
@@ -63,6 +93,21 @@ TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
     float oneLine = single->getContentSize().height;
     single->setString("はち\nみつ");
     EXPECT_FLOAT_EQ(single->getContentSize().height, 2 * oneLine);
+    // Vertical alignment places the one line at the top, middle or bottom of a tall box.
+    float tops[3];
+    int k = 0;
+    for (TextVAlign v : {TextVAlign::Top, TextVAlign::Center, TextVAlign::Bottom}) {
+        RefPtr<Label> boxed = Label::createWithTTF("はち", "", 24, Size(200, 300), TextHAlign::Left, v);
+        test::RecordingRenderer r;
+        boxed->draw(r, AffineTransform::identity());
+        ASSERT_FALSE(r.submissions.empty());
+        float top = 0;
+        for (const Vertex& vx : r.submissions[0].vertices) top = std::max(top, vx.y);
+        tops[k++] = top;
+    }
+    EXPECT_LE(tops[0], 300.0f);
+    EXPECT_NEAR(tops[0] - tops[1], (300 - oneLine) / 2, 1.0f);
+    EXPECT_NEAR(tops[0] - tops[2], 300 - oneLine, 1.0f);
 }
 
 // A bitmap font written by hand: three characters with known advances, a kerning pair and a
@@ -123,11 +168,20 @@ TEST_F(BMFontLabelTest, AMissingOrBrokenFontDrawsNothingAndDoesNotCrash) {
     RefPtr<BMFontLabel> missing = BMFontLabel::create("123", (dir_ / "nope.fnt").string());
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->getContentSize(), Size());
-    std::ofstream(dir_ / "bad.fnt") << "common lineHeight=24\npage id=0 file=\"../../etc/passwd\"\n";
-    RefPtr<BMFontLabel> bad = BMFontLabel::create("1", (dir_ / "bad.fnt").string());
-    EXPECT_EQ(bad->quadCount(), 0);
+    const char* broken[] = {
+        "common lineHeight=24\npage id=0 file=\"../../etc/passwd\"\nchar id=49 width=4 height=4 xadvance=5\n",
+        "common lineHeight=24\npage id=1 file=\"digits.png\"\nchar id=49 width=4 height=4 xadvance=5 page=1\n",
+        "common lineHeight=24\npage id=0 file=\"missing.png\"\nchar id=49 width=4 height=4 xadvance=5\n",
+    };
     NullRenderer renderer;
-    bad->draw(renderer, AffineTransform::identity());
+    for (const char* text : broken) {
+        std::ofstream(dir_ / "bad.fnt", std::ios::trunc) << text;
+        BMFont::clearCache();
+        RefPtr<BMFontLabel> bad = BMFontLabel::create("1", (dir_ / "bad.fnt").string());
+        ASSERT_TRUE(bad);
+        EXPECT_EQ(bad->quadCount(), 0) << text;
+        bad->draw(renderer, AffineTransform::identity());
+    }
 }
 
 }  // namespace

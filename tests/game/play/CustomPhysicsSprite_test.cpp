@@ -45,8 +45,7 @@ TEST_F(CustomPhysicsSpriteTest, CentralForcePullsTowardsTheMiddleByTheInverseSqu
 }
 
 TEST_F(CustomPhysicsSpriteTest, PictureFamiliesForNormalRareAndDisabledBalls) {
-    GameMainScene* scene = start();
-    tick(30);  // the balls are built 0.3 s after the sheet
+    GameMainScene* scene = startBuilt();
     ASSERT_FALSE(scene->getBallsList().empty());
     CustomPhysicsSprite* ball = scene->getBallsList().front().get();
     ball->stopAllActions();
@@ -83,8 +82,7 @@ TEST_F(CustomPhysicsSpriteTest, PictureFamiliesForNormalRareAndDisabledBalls) {
 }
 
 TEST_F(CustomPhysicsSpriteTest, ARareHoneyBackInStockHasTheBallShapeAgain) {
-    GameMainScene* scene = start();
-    tick(30);
+    GameMainScene* scene = startBuilt();
     ASSERT_FALSE(scene->getBallsList().empty());
     CustomPhysicsSprite* ball = scene->getBallsList().front().get();
     auto radius = [ball] {
@@ -103,8 +101,7 @@ TEST_F(CustomPhysicsSpriteTest, ARareHoneyBackInStockHasTheBallShapeAgain) {
 }
 
 TEST_F(CustomPhysicsSpriteTest, ThirtyErasedBallsStaggerTheirBurstsOverOnePointSevenFourSeconds) {
-    GameMainScene* scene = start();
-    tick(30);
+    GameMainScene* scene = startBuilt();
     const std::size_t before = scene->burstEffectsLeft();
     std::vector<CustomPhysicsSprite*> balls;
     for (const auto& s : scene->getBallsList()) balls.push_back(s.get());

@@ -105,6 +105,8 @@ TEST(GameMainUserControllerCircle, HitCircleIsThreeTenthsOfWidthPlusHeightAndIgn
     EXPECT_TRUE(GameMainUserController::circleContainPoint(node.get(), {200, 360}));
     EXPECT_FALSE(GameMainUserController::circleContainPoint(node.get(), {200, 361}));
     EXPECT_FALSE(GameMainUserController::circleContainPoint(nullptr, {0, 0}));
+    node.reset();
+    engine::AutoreleasePool::current().drain();
 }
 
 TEST_F(GameMainSceneTest, OnlyTheFirstSpriteUnderTheFingerIsAsked) {

@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/render/NullRenderer.h"
@@ -38,6 +41,8 @@ protected:
         d->setFrameSize(640, 960);
         d->setDesignResolution(640, 960, engine::ResolutionPolicy::ShowAll);
         d->setContentScaleFactor(1.0f);
+        d->startAnimation();  // an earlier test may have sent the app to the background
+        GameScene_Base::clearEndButtonFlag();
         texture_ = renderer_.createTexture(512, 512, nullptr, "play-test-sheet");
         auto* frames = engine::SpriteFrameCache::getInstance();
         for (int n = 1; n <= 9; ++n) {
@@ -63,6 +68,9 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::SettingsStore::setSharedFilePath((dir_ / "settings.json").string());
+        // Nothing of the built asset tree: the frames above and no layouts.
+        engine::FileUtils::getInstance()->setResourceRoot(dir_.string());
+        engine::FileUtils::getInstance()->setSearchPaths({});
     }
 
     void TearDown() override {
@@ -89,6 +97,13 @@ protected:
         engine::Scene* s = engine::Scene::create();
         s->addChild(layer);
         engine::Director::getInstance()->runWithScene(s);
+        // The sheet is asked for on the loader thread; its answer (none here) comes back
+        // through the main queue, so give it real time before counting frames.
+        for (int i = 0; i < 2000 && !layer->getUI(); ++i) {
+            tick(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_NE(layer->getUI(), nullptr);
         return layer;
     }
 
@@ -106,6 +121,13 @@ protected:
             tick(1, dt);
         }
         return done();
+    }
+
+    // Until the jar and its balls are built (the sheet arrives from the loader thread).
+    GameMainScene* startBuilt() {
+        GameMainScene* scene = start();
+        EXPECT_TRUE(tickUntil([scene] { return !scene->getBallsList().empty(); }, 600));
+        return scene;
     }
 
     // From construction to GO: the touch listener is on and the clock runs.
