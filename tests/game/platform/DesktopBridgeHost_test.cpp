@@ -11,6 +11,8 @@
 #include "game/app/GameScene_Base.h"
 #include "game/app/UserDataKeys.h"
 #include "game/dialogs/DialogFixture.h"
+#include "game/dialogs/ModalLayer_i01_Pause.h"
+#include "game/dialogs/PlayDialogs.h"
 #include "game/platform/AdBannerNativeBridge.h"
 #include "game/platform/DesktopBridgeHost.h"
 #include "game/platform/NativeLauncher.h"
@@ -64,6 +66,18 @@ TEST_F(DesktopBridgeHostTest, EscAsksWhetherToEndAndNoLeavesEverythingAsItWas) {
     EXPECT_FALSE(GameScene_Base::isEndButtonClicked());
     EXPECT_EQ(DesktopBridgeHost::getInstance().interstitial(), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+}
+
+TEST_F(DesktopBridgeHostTest, EscDuringAPlayPausesItBeforeAskingAndNoLeavesItPaused) {
+    PlayDialogs::install();
+    GameMainScene* play = startPlaying();
+    engine::MessageBox::getInstance().setDefaultAnswer(1);
+    pressEsc();
+    EXPECT_TRUE(play->getIsUpdateSuspended());
+    EXPECT_TRUE(ModalLayer_i01_Pause::getInstance()->isVisible());
+    EXPECT_EQ(engine::MessageBox::getInstance().getHistory().size(), 1u);
+    GameMainScene::setPauseDialogOpener(nullptr);
+    GameMainScene::setContinueDialogOpener(nullptr);
 }
 
 TEST_F(DesktopBridgeHostTest, YesCoversTheSceneShowsTheClosingAdAndOnlyItsCloseEndsTheProgram) {
