@@ -268,7 +268,7 @@ void DesktopBridgeHost::showOfferWall() {
     layer->addChild(page, 0, "Page");
     if (haveFrame("ModalLayer_closeButton.png")) {
         ui::Button* close = closeButton([this] { closeOfferWall(); });
-        close->setPosition(win.width * 0.5f + 280, win.height * 0.5f + 390);
+        close->setPosition(win.width * 0.5f + 262, win.height * 0.5f + 372);
         layer->addChild(close, 1, "CloseButton");
     }
     scene->addChild(layer, kOfferWallZ, kOfferWallNode);
