@@ -30,7 +30,9 @@ void ModalLayer_i01_Pause::touchEvent_continueButton(Ref*, ui::TouchEventType ty
 
 void ModalLayer_i01_Pause::touchEvent_toRankingButton(Ref*, ui::TouchEventType type) {
     if (!isTouchEnded(type)) return;
-    // Left open: it goes away with the play scene.
+    // Left open: it goes away with the play scene. Dead from here on, so that a second press
+    // cannot ask for a second switch.
+    setEnabled(false);
     if (auto* play = owningScene<GameMainScene>()) {
         PlayDialogs::giveUp(*play, static_cast<int>(GameScene_Base::MenuPageType::Ranking));
     }

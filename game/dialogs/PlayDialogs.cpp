@@ -8,6 +8,11 @@ namespace PlayDialogs {
 
 namespace {
 
+MenuSceneFactory& menuFactory() {
+    static MenuSceneFactory factory;
+    return factory;
+}
+
 template <class Dialog>
 void openOn(GameMainScene& scene) {
     engine::Node* ui = scene.getUI();
@@ -44,9 +49,11 @@ void preSet(GameMainScene& scene) {
     if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts);
 }
 
+void setMenuSceneFactory(MenuSceneFactory factory) { menuFactory() = std::move(factory); }
+
 void giveUp(GameMainScene& scene, int menuPageType) {
-    (void)scene;
-    (void)menuPageType;
+    if (!menuFactory()) return;
+    if (engine::Scene* menu = menuFactory()(menuPageType)) scene.gotoNextScene(menu);
 }
 
 }  // namespace PlayDialogs

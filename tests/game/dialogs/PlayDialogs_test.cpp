@@ -3,6 +3,8 @@
 
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/app/GameScene_Base.h"
+#include "game/app/SceneSwitch.h"
 #include "game/app/UserDataKeys.h"
 #include "game/dialogs/DialogFixture.h"
 #include "game/dialogs/ModalLayer_i01_Pause.h"
@@ -80,6 +82,26 @@ TEST_F(PlayDialogsTest, ContinueResumesAtOnceAndAPauseDuringTheLiftDoesNotFreeze
     EXPECT_FALSE(pause->isVisible());
     EXPECT_TRUE(scene->gamePause());
     EXPECT_TRUE(pause->isVisible());
+}
+
+TEST_F(PlayDialogsTest, GivingUpAsksForTheMenuOnItsRankingPageOnce) {
+    std::vector<int> pagesAsked;
+    PlayDialogs::setMenuSceneFactory([&](int page) {
+        pagesAsked.push_back(page);
+        return engine::Scene::create();
+    });
+    GameMainScene* scene = startPlaying();
+    PlayDialogs::preSet(*scene);
+    scene->gamePause();
+    seconds(0.7f);
+    engine::Node* giveUp = ModalLayer_i01_Pause::getInstance()->findUI("PageContainer/Window/GiveUpButton");
+    tap(giveUp);
+    tap(giveUp);
+    EXPECT_EQ(pagesAsked, (std::vector<int>{static_cast<int>(GameScene_Base::MenuPageType::Ranking)}));
+    PlayDialogs::setMenuSceneFactory(nullptr);
+    // The switch completes and the program's end gives back its hold on the new scene.
+    tick(120);
+    SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
 }
 
 TEST_F(PlayDialogsTest, ExtendWithExactlyTheCostSpendsItAndResumesWithTheExtraTime) {
