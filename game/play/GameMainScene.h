@@ -142,6 +142,10 @@ public:
     void animation_TIMEUP();
     void lastBonusCheck();
     void animation_LASTBONUS();
+    // Leaves the play for the menu (the pause dialog's give-up and the results hand-off).
+    void gotoGameMenuScene(MenuPageType pageType);
+    using MenuSceneFactory = std::function<engine::Scene*(SceneType from, MenuPageType page)>;
+    static void setMenuSceneFactory(MenuSceneFactory factory);
     bool isTimeup() const override { return isTimeUp; }
     bool isPlayScene() const override { return true; }
     void disabledFooterButtons();

@@ -41,7 +41,19 @@ constexpr int kShakeTag = 7301;
 
 }  // namespace
 
+static GameMainScene::MenuSceneFactory& menuFactory() {
+    static GameMainScene::MenuSceneFactory factory;
+    return factory;
+}
+
 void GameMainScene::setPauseDialogOpener(DialogOpener opener) { pauseOpener() = std::move(opener); }
+void GameMainScene::setMenuSceneFactory(MenuSceneFactory factory) { menuFactory() = std::move(factory); }
+
+void GameMainScene::gotoGameMenuScene(MenuPageType pageType) {
+    // The menu scene registers its factory; until then the play stays where it is.
+    if (!menuFactory()) return;
+    if (engine::Scene* menu = menuFactory()(SceneType::Main, pageType)) gotoNextScene(menu);
+}
 void GameMainScene::setContinueDialogOpener(DialogOpener opener) { continueOpener() = std::move(opener); }
 
 // ---- start ----
