@@ -1,7 +1,6 @@
 #include "game/dialogs/ModalLayer_i01_Pause.h"
 
 #include "game/app/GameScene_Base.h"
-#include "game/dialogs/PlayDialogs.h"
 #include "game/play/GameMainScene.h"
 
 using namespace engine;
@@ -33,7 +32,5 @@ void ModalLayer_i01_Pause::touchEvent_toRankingButton(Ref*, ui::TouchEventType t
     // Left open: it goes away with the play scene. Dead from here on, so that a second press
     // cannot ask for a second switch.
     setEnabled(false);
-    if (auto* play = owningScene<GameMainScene>()) {
-        PlayDialogs::giveUp(*play, static_cast<int>(GameScene_Base::MenuPageType::Ranking));
-    }
+    if (auto* play = owningScene<GameMainScene>()) play->gotoGameMenuScene(GameScene_Base::MenuPageType::Ranking);
 }

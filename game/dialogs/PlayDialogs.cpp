@@ -8,11 +8,6 @@ namespace PlayDialogs {
 
 namespace {
 
-MenuSceneFactory& menuFactory() {
-    static MenuSceneFactory factory;
-    return factory;
-}
-
 template <class Dialog>
 void openOn(GameMainScene& scene) {
     engine::Node* ui = scene.getUI();
@@ -47,13 +42,6 @@ void preSet(GameMainScene& scene) {
     if (!confirm->getParent()) confirm->preSet(ui, ModalLayer_Base::zOrderCounts);
     ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
     if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts);
-}
-
-void setMenuSceneFactory(MenuSceneFactory factory) { menuFactory() = std::move(factory); }
-
-void giveUp(GameMainScene& scene, int menuPageType) {
-    if (!menuFactory()) return;
-    if (engine::Scene* menu = menuFactory()(menuPageType)) scene.gotoNextScene(menu);
 }
 
 }  // namespace PlayDialogs

@@ -86,8 +86,9 @@ TEST_F(PlayDialogsTest, ContinueResumesAtOnceAndAPauseDuringTheLiftDoesNotFreeze
 
 TEST_F(PlayDialogsTest, GivingUpAsksForTheMenuOnItsRankingPageOnce) {
     std::vector<int> pagesAsked;
-    PlayDialogs::setMenuSceneFactory([&](int page) {
-        pagesAsked.push_back(page);
+    GameMainScene::setMenuSceneFactory([&](GameScene_Base::SceneType from, GameScene_Base::MenuPageType page) {
+        EXPECT_EQ(from, GameScene_Base::SceneType::Main);
+        pagesAsked.push_back(static_cast<int>(page));
         return engine::Scene::create();
     });
     GameMainScene* scene = startPlaying();
@@ -98,7 +99,7 @@ TEST_F(PlayDialogsTest, GivingUpAsksForTheMenuOnItsRankingPageOnce) {
     tap(giveUp);
     tap(giveUp);
     EXPECT_EQ(pagesAsked, (std::vector<int>{static_cast<int>(GameScene_Base::MenuPageType::Ranking)}));
-    PlayDialogs::setMenuSceneFactory(nullptr);
+    GameMainScene::setMenuSceneFactory(nullptr);
     // The switch completes and the program's end gives back its hold on the new scene.
     tick(120);
     SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
