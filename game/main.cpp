@@ -20,7 +20,9 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
+#include "game/net/Urls.h"
 #include "game/app/SceneSwitch.h"
+#include "game/play/PlaySceneLaunch.h"
 #include "game/scenes/OpeningScene.h"
 
 namespace {
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     }
     const engine::CommandLineOptions& o = parsed.options;
 
+    PlaySceneLaunch::configure(o.items, o.autoplay);
     const std::string first = o.start.empty() ? kFirstScene : o.start;
     if (!SceneRegistry::instance().contains(first)) {
         std::string known;
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
         AppConfig::instance().load(besideProgram("etc/quorvel.conf"));
     }
     GameConst::loadAddresses();
+    Urls::loadFromConfig();
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(o.assetsDir.empty() ? besideProgram("assets") : o.assetsDir);
