@@ -1,6 +1,6 @@
-// The program's start-up: the desktop counterpart of the platform's native start-up hook.
-// It reads the flags, brings up the host (window or headless frame) and launches the first
-// scene through the director.
+// The program's start-up: the desktop counterpart of the platform's native start-up hook. It
+// reads the flags, prepares the configuration and the writable directory, brings up the host
+// (window or headless frame) and hands the launch to the one GameApp.
 #include <SDL.h>
 
 #include <cstdio>
@@ -17,13 +17,18 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppConfig.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
+#include "game/net/Urls.h"
+#include "game/app/SceneSwitch.h"
+#include "game/play/PlaySceneLaunch.h"
+#include "game/scenes/OpeningScene.h"
 
 namespace {
 
-constexpr float kDesignWidth = 640;
-constexpr float kDesignHeight = 960;
-constexpr const char* kFirstScene = "sheet";
+// The launch sequence and then the opening movie.
+constexpr const char* kFirstScene = "opening";
 
 // A folder beside the program's own: build/<preset>/bin/quorvel reads build/<preset>/assets
 // and build/<preset>/etc.
@@ -37,64 +42,6 @@ std::string besideProgram(const char* relative) {
     auto dir = std::filesystem::weakly_canonical(std::filesystem::path(base) / ".." / relative, ec);
     return ec ? base + "../" + relative : dir.string();
 }
-
-// The launch until the game's own application object takes it over: resolution policy,
-// resource set, search paths, the shared sheet, then the first scene.
-class DesktopStartup : public engine::Application {
-public:
-    explicit DesktopStartup(std::string firstScene) : firstScene_(std::move(firstScene)) {}
-
-    bool applicationDidFinishLaunching() override {
-        engine::Director* director = engine::Director::getInstance();
-        const engine::Size frame = director->getFrameSize();
-        const int maxTexture = director->getRenderer()->maxTextureSize();
-
-        const double ratio = static_cast<double>(frame.height) / frame.width;
-        director->setDesignResolution(kDesignWidth, kDesignHeight,
-                                      ratio > 1.55 ? engine::ResolutionPolicy::FixedWidth
-                                                   : engine::ResolutionPolicy::ShowAll);
-
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        std::string set;
-        if (frame.width > 900 && maxTexture > 4000) {
-            set = "L";
-            director->setContentScaleFactor(2048.0f / kDesignHeight);
-        } else if (frame.width > 480) {
-            set = "M";
-            director->setContentScaleFactor(kDesignHeight / kDesignHeight);
-        }
-        if (!set.empty()) {
-            files->addSearchPath(set);
-            files->addSearchPath(set + "/BitmapFonts");
-        }
-        for (const char* p : {"csb", "fonts", "Particles", "sound/OGG/BGM", "sound/OGG/SE"}) {
-            files->addSearchPath(p);
-        }
-        director->setAnimationInterval(static_cast<double>(1.0f / 60.0f));
-
-        engine::TextureCache::getInstance()->addImage("Common.png");
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Common.plist",
-                                                                        "Common.png");
-
-        engine::Scene* scene = SceneRegistry::instance().create(firstScene_);
-        if (!scene) {
-            std::fprintf(stderr, "quorvel: scene \"%s\" could not be built\n", firstScene_.c_str());
-            return false;
-        }
-        director->runWithScene(scene);
-        return true;
-    }
-
-    void applicationDidEnterBackground() override {
-        engine::Director::getInstance()->stopAnimation();
-    }
-    void applicationWillEnterForeground() override {
-        engine::Director::getInstance()->startAnimation();
-    }
-
-private:
-    std::string firstScene_;
-};
 
 }  // namespace
 
@@ -112,6 +59,7 @@ int main(int argc, char** argv) {
     }
     const engine::CommandLineOptions& o = parsed.options;
 
+    PlaySceneLaunch::configure(o.items, o.autoplay);
     const std::string first = o.start.empty() ? kFirstScene : o.start;
     if (!SceneRegistry::instance().contains(first)) {
         std::string known;
@@ -132,27 +80,40 @@ int main(int argc, char** argv) {
     } else {
         AppConfig::instance().load(besideProgram("etc/quorvel.conf"));
     }
+    GameConst::loadAddresses();
+    Urls::loadFromConfig();
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(o.assetsDir.empty() ? besideProgram("assets") : o.assetsDir);
     if (!o.dataDir.empty()) files->setWritablePath(o.dataDir);
+    GameApp::prepareStorage(files->getWritablePath());
     if (o.seed) engine::RandomSource::instance().seed(*o.seed);
     if (o.now) engine::Clock::instance().pin(static_cast<double>(*o.now));
+
+    // Until the title scene registers itself, the opening ends on its black ground; the line
+    // tells a watcher (and the end-to-end test) that it got there.
+    OpeningScene::setFollowUp([] {
+        std::puts("quorvel: the opening has finished; leading on to the title scene");
+        std::fflush(stdout);
+        return OpeningScene::defaultFollowUp();
+    });
 
     engine::HostOptions hostOptions;
     hostOptions.headless = o.headless;
     hostOptions.frames = o.frames ? *o.frames : -1;
     hostOptions.dt = o.dt ? *o.dt : 0;
     hostOptions.screenshot = o.screenshot;
-    hostOptions.frameWidth = static_cast<int>(kDesignWidth);
-    hostOptions.frameHeight = static_cast<int>(kDesignHeight);
+    hostOptions.frameWidth = static_cast<int>(GameApp::kDesignWidth);
+    hostOptions.frameHeight = static_cast<int>(GameApp::kDesignHeight);
 
-    DesktopStartup startup(first);
+    GameApp app;
+    app.setFirstScene([first] { return SceneRegistry::instance().create(first); });
     int status = 1;
     {
         engine::Host host(hostOptions);
-        if (host.init(startup.surfaceAttributes())) status = host.run(startup);
+        if (host.init(app.surfaceAttributes())) status = host.run(app);
         // Scenes and cached pictures go before the renderer that owns their pixels.
+        SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
         engine::Director::getInstance()->reset();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();

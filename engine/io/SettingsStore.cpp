@@ -64,41 +64,44 @@ double asDouble(const SettingsStore::Value& v, bool& ok) {
     return parsed;
 }
 
+// Infinities and NaN are stored as the texts "Infinity", "-Infinity" and "NaN": JSON has no
+// numbers for them, and the reader's own relaxed mode for them overruns its buffer on input
+// such as "InfinityE0081", which a damaged file may hold.
+template <class Writer>
+void writeNumber(Writer& w, double d) {
+    if (std::isnan(d)) {
+        w.String("NaN");
+    } else if (std::isinf(d)) {
+        w.String(d > 0 ? "Infinity" : "-Infinity");
+    } else {
+        w.Double(d);
+    }
+}
+
+bool readNumber(const rapidjson::Value& v, double& out) {
+    if (v.IsNumber()) {
+        out = v.GetDouble();
+        return true;
+    }
+    if (!v.IsString()) return false;
+    const std::string_view s(v.GetString(), v.GetStringLength());
+    if (s == "NaN") {
+        out = std::numeric_limits<double>::quiet_NaN();
+    } else if (s == "Infinity") {
+        out = std::numeric_limits<double>::infinity();
+    } else if (s == "-Infinity") {
+        out = -std::numeric_limits<double>::infinity();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Narrowing a double beyond float's range is undefined; such a value saturates instead.
 float toFloat(double d) {
     if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
     if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
-}
-
-// The JSON reader takes NaN and Infinity but then goes on to read a fraction or exponent
-// after them, and its exact number conversion reads before its buffer (or asserts) on what it
-// collected. A store never holds such a token; one found outside a string is refused first.
-bool hasGluedNanOrInfinity(std::string_view text) {
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            continue;
-        }
-        std::size_t length = 0;
-        if (text.compare(i, 8, "Infinity") == 0) length = 8;
-        else if (text.compare(i, 3, "Inf") == 0 || text.compare(i, 3, "NaN") == 0) length = 3;
-        if (length == 0) continue;
-        i += length;
-        if (i < text.size()) {
-            const char next = text[i];
-            if (next == '.' || next == 'e' || next == 'E' || (next >= '0' && next <= '9')) return true;
-        }
-        --i;
-    }
-    return false;
 }
 
 }  // namespace
@@ -164,9 +167,7 @@ void SettingsStore::load() {
 
 std::string SettingsStore::serialize(const std::map<std::string, Value, std::less<>>& values) {
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                      rapidjson::kWriteNanAndInfFlag>
-        w(buffer);
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
     w.Key("format");
     w.Int(kFormatVersion);
@@ -184,10 +185,10 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
         } else if (auto* f = std::get_if<float>(&value)) {
             // A float widened to double prints with enough digits to come back bit for bit.
             w.Key(kFloat);
-            w.Double(static_cast<double>(*f));
+            writeNumber(w, static_cast<double>(*f));
         } else if (auto* d = std::get_if<double>(&value)) {
             w.Key(kDouble);
-            w.Double(*d);
+            writeNumber(w, *d);
         } else {
             const auto& s = std::get<std::string>(value);
             w.Key(kString);
@@ -204,9 +205,8 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
 
 bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
     out.clear();
-    if (hasGluedNanOrInfinity(text)) return false;
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
     // Read through const iterators only: comparing the mutable ones is ambiguous in C++20.
     const rapidjson::Value& root = doc;
@@ -227,10 +227,10 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, 
             value = v.GetBool();
         } else if (type == kInt && v.IsInt()) {
             value = v.GetInt();
-        } else if (type == kFloat && v.IsNumber()) {
-            value = toFloat(v.GetDouble());
-        } else if (type == kDouble && v.IsNumber()) {
-            value = v.GetDouble();
+        } else if (double number = 0; type == kFloat && readNumber(v, number)) {
+            value = toFloat(number);
+        } else if (type == kDouble && readNumber(v, number)) {
+            value = number;
         } else if (type == kString && v.IsString()) {
             value = std::string(v.GetString(), v.GetStringLength());
         } else {

@@ -57,6 +57,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             o.headless = true;
             continue;
         }
+        if (arg == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
         std::string name = arg;
         std::optional<std::string> inlineValue;
         if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
@@ -65,7 +69,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         }
         static constexpr std::string_view kValued[] = {
             "--frames", "--dt",   "--screenshot", "--data-dir", "--config",
-            "--seed",   "--now",  "--start",      "--assets"};
+            "--seed",   "--now",  "--start",      "--assets", "--items"};
         bool known = false;
         for (std::string_view k : kValued) known = known || name == k;
         if (!known) return fail("unknown argument: " + arg);
@@ -109,6 +113,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             o.start = value;
         } else if (name == "--assets") {
             o.assetsDir = value;
+        } else if (name == "--items") {
+            o.items = value;
         }
     }
     return result;
@@ -118,6 +124,7 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--dt S] [--screenshot PATH] [--data-dir DIR]\n"
            "       [--config FILE] [--seed N] [--now EPOCH] [--start NAME] [--assets DIR]\n"
+           "       [--items LIST] [--autoplay]\n"
            "  --headless         no window; draws offscreen, fixed frame step\n"
            "  --frames N         exit with status 0 after N frames\n"
            "  --dt S             fixed frame step in seconds (headless default 1/60)\n"
@@ -127,7 +134,9 @@ std::string commandLineUsage(const std::string& program) {
            "  --seed N           pin the random source\n"
            "  --now EPOCH        pin the calendar clock's start (seconds since 1970 UTC)\n"
            "  --start NAME       open a named scene directly\n"
-           "  --assets DIR       runtime asset tree (default ../assets beside the program)\n";
+           "  --assets DIR       runtime asset tree (default ../assets beside the program)\n"
+           "  --items LIST       items for a play opened with --start play (\"0,5\")\n"
+           "  --autoplay         the bot plays the play scene through touches\n";
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ struct CommandLineOptions {
     std::optional<std::int64_t> now;     // pins the calendar clock (seconds since 1970)
     std::string start;                   // named scene to open
     std::string assetsDir;               // runtime asset tree
+    bool autoplay = false;               // the bot plays the play scene through touches
+    std::string items;                   // items chosen for a play opened directly ("0,5")
 };
 
 struct CommandLineResult {

@@ -52,7 +52,12 @@ Host::~Host() {
 Host* Host::current() { return g_current; }
 
 bool Host::init(const SurfaceAttributes& attributes) {
-    if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (options_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Headless runs (tests, screenshots, the demo bot) play to no one; an SDL_AUDIODRIVER
+        // in the environment still wins over this hint.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
     // A windowed game is no reason to switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     sdlStarted_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <limits>
 
 // The hints shown on the full-screen loading screen. tipIndex is the one on screen now; each
 // covering of the screen draws a new one, and the next scene's loading screen shows it again.
@@ -19,5 +21,22 @@ inline constexpr std::array<const char*, tipCount> tips = {
 };
 
 extern int tipIndex;
+
+// An index in 0..tipCount-1 from a generator of 32-bit words. Words from the top, incomplete
+// run of 7 are thrown away and drawn again, so every tip is exactly equally likely (a plain
+// remainder would favour the low indices).
+template <class Generator>
+int uniformTipIndex(Generator& generator) {
+    constexpr std::uint64_t range = std::uint64_t{1} << 32;
+    constexpr std::uint64_t limit = range - range % tipCount;
+    for (;;) {
+        const std::uint64_t word = static_cast<std::uint32_t>(generator());
+        if (word < limit) return static_cast<int>(word % tipCount);
+    }
+}
+
+// A new tip for the next covering: a fresh 32-bit Mersenne Twister seeded with one value of
+// the process's random source (nondeterministic in the game, pinned in tests).
+int drawTipIndex();
 
 }  // namespace Tips

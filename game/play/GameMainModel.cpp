@@ -159,6 +159,10 @@ void GameMainModel::eraseVanishBallsFromInfoList() {
 }
 
 GameMainModel::BallInfoList GameMainModel::getVanishAnimationBallsInfoList() {
+    // Asked every frame by the scene; a frame with nothing to hand over costs nothing.
+    if (vanishAnimationBallsInfoList.empty()) {
+        return {};
+    }
     BallInfoList handed;
     handed.reserve(listCapacity);
     handed.swap(vanishAnimationBallsInfoList);

@@ -7,13 +7,18 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/media/WebUrl.h"
 #include "engine/media/WebView.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/SceneRegistry.h"
 
 namespace {
 
 const SceneRegistration kWebView("webview", [] { return MediaTestScene::create(MediaTestScene::Kind::WebView); });
+const SceneRegistration kEffects("effects", [] { return MediaTestScene::create(MediaTestScene::Kind::Effects); });
 const SceneRegistration kVideo("video", [] { return MediaTestScene::create(MediaTestScene::Kind::Video); });
 
 }  // namespace
@@ -53,7 +58,8 @@ bool MediaTestScene::init(Kind kind) {
         addChild(status_, 10);
     }
     if (kind == Kind::WebView) buildWebView();
-    else buildVideo();
+    else if (kind == Kind::Video) buildVideo();
+    else buildEffects();
     return true;
 }
 
@@ -103,4 +109,35 @@ void MediaTestScene::buildVideo() {
     });
     addChild(video_);
     video_->play();
+}
+
+void MediaTestScene::buildEffects() {
+    const engine::Size size = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    const engine::Vec2 centre(origin.x + size.width / 2, origin.y + size.height / 2);
+    auto addTimer = [&](engine::ProgressTimer::Type type, engine::Vec2 at, float percent) {
+        engine::Texture* tex = nullptr;
+        if (!engine::FileUtils::getInstance()->fullPathForFilename("defaultProfile.png").empty())
+            tex = engine::TextureCache::getInstance()->addImage("defaultProfile.png");
+        engine::Sprite* s = tex ? engine::Sprite::createWithTexture(tex) : nullptr;
+        if (!s) return;
+        engine::ProgressTimer* timer = engine::ProgressTimer::create(s);
+        timer->setType(type);
+        if (type == engine::ProgressTimer::Type::Bar) {
+            timer->setMidpoint({0, 0.5f});
+            timer->setBarChangeRate({1, 0});
+        }
+        timer->setPosition(at);
+        timer->setScale(1.5f);
+        addChild(timer, 1);
+        timer->runAction(engine::ProgressFromTo::create(1.0f, 0, percent));
+    };
+    addTimer(engine::ProgressTimer::Type::Radial, centre + engine::Vec2(-150, 200), 70);
+    addTimer(engine::ProgressTimer::Type::Bar, centre + engine::Vec2(150, 200), 60);
+    if (engine::ParticleSystem* burst = engine::ParticleSystem::create("StarBurst.plist")) {
+        burst->setPosition(centre + engine::Vec2(0, -150));
+        addChild(burst, 2);
+        burst->schedule([burst](float) { burst->resetSystem(); }, 1.0f, "again");
+    }
+    setStatus("パーティクルと進行表示");
 }

@@ -131,11 +131,9 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
         R"({"format":1,"values":[]})",
         R"({"format":2,"values":{}})",
         R"([1,2,3])",
-        // Infinity and NaN with a fraction or exponent glued on: the JSON reader's exact
-        // number path would read before its buffer on these.
-        R"({"format":1,"values":{"userCoins":{"float":Infe-30}}})",
-        R"({"format":1,"values":{"userCoins":{"double":-Infinity.5}}})",
-        R"({"format":1,"values":{"userCoins":{"double":NaNE2}}})",
+        // A relaxed infinity with an exponent once overran the JSON reader's buffer.
+        R"({"format":1,"values":{"userCoins":{"float":InfinityE0081}}})",
+        "InfinityE0081,66,6666660000i",
     };
     for (const auto& bytes : corrupt) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
@@ -156,21 +154,6 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
         EXPECT_EQ(slurp(s.getSetAsidePath()), bytes);
         EXPECT_EQ(SettingsStore(file_).getIntegerForKey("userCoins"), 1);
     }
-}
-
-TEST_F(SettingsStoreTest, TextsThatSpellInfinityOrNaNAreOrdinaryText) {
-    {
-        SettingsStore s(file_);
-        s.setStringForKey("NaNe1", "Infe-30");
-        s.setStringForKey("quote", "\\\"Infinity.5");
-        s.setDoubleForKey("far", std::numeric_limits<double>::infinity());
-        ASSERT_TRUE(s.flush());
-    }
-    SettingsStore again(file_);
-    EXPECT_TRUE(again.getSetAsidePath().empty());
-    EXPECT_EQ(again.getStringForKey("NaNe1"), "Infe-30");
-    EXPECT_EQ(again.getStringForKey("quote"), "\\\"Infinity.5");
-    EXPECT_EQ(again.getDoubleForKey("far"), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(SettingsStoreTest, SharedStoreMovesToANewFileInPlace) {

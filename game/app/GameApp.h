@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+// The application object: the launch, background and foreground handlers the host calls.
+// The program's start-up creates the one instance; it keeps no state of its own beyond the
+// choice of first scene made by the start-up.
+class GameApp : public engine::Application {
+public:
+    static constexpr float kDesignWidth = 640;
+    static constexpr float kDesignHeight = 960;
+
+    // The resource set a frame gets: its directory ("" for none), content scale and policy.
+    struct Resources {
+        std::string directory;
+        float contentScaleFactor = 1.0f;
+        engine::ResolutionPolicy policy = engine::ResolutionPolicy::ShowAll;
+    };
+    static Resources chooseResources(double frameWidth, double frameHeight, int maxTextureSize);
+    // The search paths in the order they are appended, for a set directory ("" for none).
+    static std::vector<std::string> searchPathsFor(const std::string& setDirectory);
+
+    // Points the settings store and the protected store at the writable directory.
+    static void prepareStorage(const std::string& writableDirectory);
+
+    // What the title scene gives the frame when it exists: a factory for a new title scene,
+    // and the login of the title scene on screen (the node named "GameTitleScene"; false when
+    // the node is not a title scene).
+    struct TitleHooks {
+        std::function<engine::Scene*()> createTitleScene;
+        std::function<bool(engine::Node*)> userLogin;
+    };
+    static TitleHooks& titleHooks();
+
+    // The first scene; the opening movie unless the start-up asks for another.
+    void setFirstScene(std::function<engine::Scene*()> factory) { firstScene_ = std::move(factory); }
+
+    engine::SurfaceAttributes surfaceAttributes() const override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+private:
+    void loginHandOff();
+    std::function<engine::Scene*()> firstScene_;
+};

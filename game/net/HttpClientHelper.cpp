@@ -1,0 +1,95 @@
+#include "game/net/HttpClientHelper.h"
+
+#include <cstring>
+
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpResponse.h"
+#include "game/app/GameScene_Base.h"
+#include "game/dialogs/ModalLayer_u00_error.h"
+#include "game/net/BasicAuthorization.h"
+#include "game/net/Urls.h"
+
+namespace {
+
+// The parse stack starts at 1 KiB, as replies are small; the allocator grows it on demand.
+constexpr std::size_t kParseStackCapacity = 1024;
+
+}  // namespace
+
+HttpClientHelper::HttpClientHelper(Type type, const std::string& urlText)
+    : request(engine::HttpRequest::create()),
+      requestType(type),
+      url(urlText),
+      headers{configuredAuthorizationHeader()},
+      document(nullptr, kParseStackCapacity) {}
+
+HttpClientHelper::~HttpClientHelper() = default;
+
+HttpClientHelper* HttpClientHelper::setUrl(const std::string& value) {
+    url = value;
+    return this;
+}
+
+HttpClientHelper* HttpClientHelper::setPostData(const char* data) {
+    postData = data ? data : "";
+    return this;
+}
+
+HttpClientHelper* HttpClientHelper::setCallback(Callback value) {
+    callback = std::move(value);
+    return this;
+}
+
+HttpClientHelper* HttpClientHelper::addHeader(const std::string& line) {
+    headers.push_back(line);
+    return this;
+}
+
+void HttpClientHelper::send() {
+    request->setRequestType(requestType);
+    request->setUrl(url);
+    if (!headers.empty()) request->setHeaders(headers);
+    // The reply handler knows the endpoint by this tag.
+    request->setTag(url);
+    if (requestType == Type::Post && postData[0] != '\0') request->setRequestData(postData, std::strlen(postData));
+    request->setResponseCallback(
+        [this](engine::HttpClient* client, engine::HttpResponse* response) { onResponseCompleted(client, response); });
+
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    client->setTimeoutForConnect(kTimeoutSeconds);
+    client->setTimeoutForRead(kTimeoutSeconds);
+    client->send(request.get());
+
+    if (GameScene_Base* scene = GameScene_Base::getInstance()) scene->showLoadingMiniScreen();
+}
+
+void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResponse* response) {
+    bool success = response && response->getResponseCode() == 200 && response->isSucceed();
+    if (response && !response->getResponseData().empty()) {
+        const std::string body = response->getResponseDataString();
+        document.Parse(body.c_str(), body.size());
+        parseError = document.GetParseError();
+        parseErrorOffset = document.GetErrorOffset();
+        if (document.HasParseError()) {
+            success = false;
+        } else if (callback) {
+            callback(document);
+        }
+    }
+    if (!success) {
+        const std::string& tag = response && response->getHttpRequest() ? response->getHttpRequest()->getTag() : url;
+        if (tag == Urls::UPDATE) {
+            // The update handler takes its own failure branch on a null document.
+            rapidjson::Document empty;
+            if (callback) callback(empty);
+        } else {
+            openModalLayer_u00_error(COMMUNICATION_ERROR);
+        }
+    }
+    if (GameScene_Base* scene = GameScene_Base::getInstance()) scene->hideLoadingMiniScreen();
+    delete this;
+}
+
+void HttpClientHelper::openModalLayer_u00_error(const std::string& message) {
+    ModalLayer_u00_error::openOnCurrentScene(message);
+}

@@ -1,0 +1,51 @@
+#!/bin/sh
+# A whole play against a freshly started stand-in server: the bot plays, the score goes out
+# with CLEAR and the server's database then holds it for the player. A second play with the
+# server gone ends in the communication error dialog, and nothing stored before is lost:
+# the server still holds the first score, the device keeps its high scores and its coins.
+# Usage: net_play_submission.sh QUORVEL QUORVEL_SERVER CONFIG WORK_DIR
+set -u
+game=$1 server=$2 config=$3 work=$4
+rm -rf "$work" && mkdir -p "$work/data" || exit 1
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$server" --host 127.0.0.1 --port 0 --db "$work/server.db" --config "$config" --seed-demo > "$work/server.log" 2>&1 &
+server_pid=$!
+trap 'kill $server_pid 2>/dev/null' EXIT
+i=0
+while ! grep -q '^listening ' "$work/server.log" 2>/dev/null; do
+  i=$((i + 1)); [ $i -gt 100 ] && fail "server did not start"; sleep 0.1
+done
+port=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$work/server.log" | head -n 1)
+[ -n "$port" ] || fail "no port"
+
+# The demo player はな (game user id 100001) plays on this device.
+printf '{"format":1,"values":{"userID":{"string":"100001"},"userCoins":{"int":500}}}' > "$work/data/settings.json"
+
+play() {
+  QUORVEL_API_ROOT="http://127.0.0.1:$port/common/api/" QUORVEL_AUTOPLAY_CONTINUE=decline \
+    "$game" --headless --start play --autoplay --frames 6000 --seed "$1" --config "$config" \
+    --data-dir "$work/data" --screenshot "$work/$2.png" > "$work/$2.log" 2>&1
+}
+setting() { sed -n "s/.*\"$1\":{\"[a-z]*\":\([-0-9]*\)}.*/\1/p" "$work/data/settings.json"; }
+
+play 5 first || fail "first play exited with an error: $(cat "$work/first.log")"
+score=$(sed -n 's/^play: final score \([0-9]*\) .*/\1/p' "$work/first.log")
+[ -n "$score" ] || fail "first play printed no final score"
+stored=$(sqlite3 "$work/server.db" "SELECT score FROM plays WHERE user_id = 100001 ORDER BY id DESC LIMIT 1;")
+[ "$stored" = "$score" ] || fail "server holds '$stored' for the player, the play scored $score"
+grep -q 'communication error' "$work/first.log" && fail "first play reported a communication error"
+coins=$(setting userCoins)
+weekly=$(setting weeklyHighScroe)
+best=$(setting allHighScroe)
+[ -n "$coins" ] && [ "$coins" -gt 500 ] || fail "the play's coins were not credited ($coins)"
+
+kill $server_pid; wait $server_pid 2>/dev/null
+play 6 second || fail "second play exited with an error"
+grep -q 'communication error' "$work/second.log" || fail "no communication error dialog: $(cat "$work/second.log")"
+[ "$(setting userCoins)" = "$coins" ] || fail "coins changed from $coins to $(setting userCoins) without a reply"
+[ "$(setting weeklyHighScroe)" -ge "$weekly" ] || fail "weekly high score lost"
+[ "$(setting allHighScroe)" -ge "$best" ] || fail "all-time high score lost"
+again=$(sqlite3 "$work/server.db" "SELECT score FROM plays WHERE user_id = 100001 ORDER BY id DESC LIMIT 1;")
+[ "$again" = "$score" ] || fail "the server lost the first score"
+echo "ok: score $score stored; second play without a server kept coins $coins"

@@ -1,0 +1,165 @@
+// The local cache on a real SQLite file in a temporary writable directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/io/FileUtils.h"
+#include "game/net/LocalDatabase.h"
+
+namespace {
+
+namespace DB = LocalDatabase;
+
+class LocalDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = (std::filesystem::temp_directory_path() / ("quorvel-db-" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        DB::reset();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // The player (game id 100, messenger id pl_me) and three friends A 9000, B 7000, the player 5000.
+    void seedRanking() {
+        DB::writeContacts({"pl_me", "100", "me", "u_me"},
+                          {{"pl_a", "101", "A", "u_a"}, {"pl_b", "102", "B", "u_b"}, {"pl_c", "", "C", ""}});
+        DB::markInstalled({"pl_a", "pl_b"});
+        DB::replaceRankings({{"100", 5000}, {"101", 9000}, {"102", 7000}});
+    }
+
+    std::string dir_;
+};
+
+TEST_F(LocalDatabaseTest, FileIsSaveDbInTheWritableDirectory) {
+    EXPECT_EQ(DB::path(), dir_ + "/save.db");
+    EXPECT_TRUE(std::filesystem::exists(DB::path()));
+}
+
+TEST_F(LocalDatabaseTest, ApostropheNameIsStoredAndListedUnchanged) {
+    DB::writeContacts({"pl_me", "100", "me", ""}, {{"pl_o", "105", "O'Brien'); DROP TABLE contacts;--", "u'o"}});
+    DB::markInstalled({"pl_o"});
+    DB::replaceRankings({{"100", 10}, {"105", 20}});
+    auto rows = DB::rankingList();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].displayName, "O'Brien'); DROP TABLE contacts;--");
+    EXPECT_EQ(rows[0].imageUrl, "u'o");
+    EXPECT_EQ(rows[0].parloUserId, "pl_o");
+}
+
+TEST_F(LocalDatabaseTest, SecondContactsRefreshKeepsStatusFlagsAndTimes) {
+    DB::writeContacts({"pl_me", "100", "me", ""}, {{"pl_a", "101", "A", ""}, {"pl_r", "", "R", ""}});
+    DB::markInstalled({"pl_a"});
+    DB::setInvited("pl_r");
+    DB::setRequestDatetime(1700000000, "pl_a");
+    DB::setPresentDatetime(1700000100, "pl_a");
+    DB::replaceRankings({{"100", 1}, {"101", 2}});
+
+    DB::writeContacts({"pl_me", "100", "me", ""}, {{"pl_a", "101", "A2", ""}, {"pl_r", "", "R", ""}});
+    auto rows = DB::rankingList();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].displayName, "A2");
+    EXPECT_EQ(rows[0].presentDatetime, 1700000100);
+    EXPECT_TRUE(DB::contactsToInvite("100").empty());             // pl_r stays invited
+    EXPECT_TRUE(DB::friendsToRequest("100", 1700000000).empty());  // asked at that time, not before it
+    EXPECT_EQ(DB::friendsToRequest("100", 1700000001).size(), 1u);
+}
+
+TEST_F(LocalDatabaseTest, EmptyContactListLeavesOnlyThePlayersOwnRow) {
+    seedRanking();
+    DB::writeContacts({"pl_me", "100", "me", ""}, {});
+    auto rows = DB::rankingList();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].gameUserId, "100");
+}
+
+TEST_F(LocalDatabaseTest, RankingListJoinsPlayersWhoPlayBestFirstWithThePlayer) {
+    seedRanking();
+    auto rows = DB::rankingList();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].gameUserId, "101");
+    EXPECT_EQ(rows[1].gameUserId, "102");
+    EXPECT_EQ(rows[2].gameUserId, "100");
+    EXPECT_EQ(rows[2].highScore, 5000);
+    auto invite = DB::contactsToInvite("100");
+    ASSERT_EQ(invite.size(), 1u);
+    EXPECT_EQ(invite[0].parloUserId, "pl_c");
+    DB::setInvited("pl_c");
+    EXPECT_TRUE(DB::contactsToInvite("100").empty());
+}
+
+TEST_F(LocalDatabaseTest, FirstRowReachedCountsPlacesAndEqualScores) {
+    seedRanking();
+    const struct {
+        int score;
+        int position;
+        int rivalScore;
+    } cases[] = {{9500, 1, 9000}, {9000, 1, 9000}, {7000, 2, 7000}, {5500, 3, 5000}, {5000, 3, 5000}};
+    for (const auto& c : cases) {
+        auto row = DB::firstRowReachedBy(c.score);
+        ASSERT_TRUE(row) << c.score;
+        EXPECT_EQ(row->position, c.position) << c.score;
+        EXPECT_EQ(row->highScore, c.rivalScore) << c.score;
+    }
+    EXPECT_EQ(DB::firstRowReachedBy(7000)->displayName, "B");
+    EXPECT_FALSE(DB::firstRowReachedBy(4999));
+}
+
+TEST_F(LocalDatabaseTest, GuestRowsAndSocialClear) {
+    DB::writeGuest({"", "200", "ゲスト", ""});
+    DB::writeGuest({"", "200", "ゲスト", ""});
+    auto rows = DB::rankingList();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].highScore, 0);
+    DB::replaceRankings({{"200", 300}});
+    DB::writeGuest({"", "200", "ゲスト", ""});  // insert-or-ignore keeps the score
+    EXPECT_EQ(DB::rankingList()[0].highScore, 300);
+    DB::clearSocial();
+    EXPECT_TRUE(DB::rankingList().empty());
+}
+
+TEST_F(LocalDatabaseTest, MailsListedOncePerLogNewestFirstUntilReceived) {
+    seedRanking();
+    DB::insertMails({{1, 10, 100, 1, 50, "101", 0, 0},
+                     {1, 10, 100, 1, 50, "101", 0, 0},
+                     {2, 11, 300, 3, 1, "102", 0, 7},
+                     {3, 12, 200, 2, 5, "", 0, 0}});
+    auto mails = DB::mailList();
+    ASSERT_EQ(mails.size(), 3u);
+    EXPECT_EQ(mails[0].logId, 11);
+    EXPECT_EQ(mails[0].displayName, "B");
+    EXPECT_EQ(mails[0].requestId, 7);
+    EXPECT_EQ(mails[1].logId, 12);
+    EXPECT_EQ(mails[1].gameUserId, "");
+    DB::markReceived(mails[0].id);
+    EXPECT_EQ(DB::mailList().size(), 2u);
+    std::vector<int> ids;
+    for (const auto& m : DB::mailList()) ids.push_back(m.id);
+    DB::markReceived(ids);
+    // One row of the duplicated log 10 is left: it is listed again, still once.
+    EXPECT_EQ(DB::mailList().size(), 1u);
+}
+
+TEST_F(LocalDatabaseTest, ResetEmptiesEveryTableCreateKeepsRows) {
+    seedRanking();
+    DB::createTables();
+    EXPECT_EQ(DB::rankingList().size(), 3u);
+    DB::reset();
+    EXPECT_TRUE(DB::rankingList().empty());
+}
+
+TEST_F(LocalDatabaseTest, UnopenableFileSkipsEveryOperation) {
+    std::filesystem::remove(DB::path());
+    std::filesystem::create_directories(DB::path());  // a directory where the file should be
+    DB::reset();
+    seedRanking();
+    DB::insertMails({{1, 1, 1, 1, 1, "", 0, 0}});
+    EXPECT_TRUE(DB::rankingList().empty());
+    EXPECT_FALSE(DB::firstRowReachedBy(100000));
+    EXPECT_TRUE(DB::mailList().empty());
+}
+
+}  // namespace
