@@ -80,11 +80,20 @@ int main(int argc, char** argv) {
         const int port = srv.bind();
         std::printf("listening %s:%d\n", options.host.c_str(), port);
         std::fflush(stdout);
-        std::thread([&srv, stopSignals] {
+        std::thread stopper([&srv, stopSignals] {
             int sig = 0;
             sigwait(&stopSignals, &sig);
             srv.stop();
-        }).detach();
+        });
+        // The stopper must be finished before srv goes: wake it if the listener ended on its
+        // own (it then stops a stopped server, which does nothing), and wait for it.
+        struct JoinStopper {
+            std::thread& t;
+            ~JoinStopper() {
+                pthread_kill(t.native_handle(), SIGTERM);
+                t.join();
+            }
+        } joinStopper{stopper};
         srv.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quorvel-server: %s\n", e.what());
