@@ -1,5 +1,6 @@
 #include "game/net/HttpClientHelper.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/network/HttpClient.h"
@@ -91,5 +92,9 @@ void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResp
 }
 
 void HttpClientHelper::openModalLayer_u00_error(const std::string& message) {
+    // One line for whoever watches the program (the end-to-end runs do): the player sees the dialog.
+    std::fputs(GameScene_Base::getInstance() ? "quorvel: communication error; the error dialog leads back to the title\n"
+                                             : "quorvel: communication error with no scene on screen\n",
+               stderr);
     ModalLayer_u00_error::openOnCurrentScene(message);
 }
