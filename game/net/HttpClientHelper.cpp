@@ -17,6 +17,13 @@ constexpr std::size_t kParseStackCapacity = 1024;
 
 }  // namespace
 
+bool HttpClientHelper::parseReply(const std::string& body, rapidjson::Document& into) {
+    // Iterative parsing reads every reply the recursive parser reads, but a reply nested a
+    // million levels deep cannot exhaust the main thread's stack.
+    into.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
+    return !into.HasParseError();
+}
+
 HttpClientHelper::HttpClientHelper(Type type, const std::string& urlText)
     : request(engine::HttpRequest::create()),
       requestType(type),
@@ -68,7 +75,7 @@ void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResp
     bool success = response && response->getResponseCode() == 200 && response->isSucceed();
     if (response && !response->getResponseData().empty()) {
         const std::string body = response->getResponseDataString();
-        document.Parse(body.c_str(), body.size());
+        parseReply(body, document);
         parseError = document.GetParseError();
         parseErrorOffset = document.GetErrorOffset();
         if (document.HasParseError()) {

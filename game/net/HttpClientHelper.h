@@ -43,6 +43,8 @@ public:
     void onResponseCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
     static void openModalLayer_u00_error(const std::string& message);
+    // The reply body as JSON (UTF-8); false when it is not JSON.
+    static bool parseReply(const std::string& body, rapidjson::Document& into);
 
 private:
     engine::RefPtr<engine::HttpRequest> request;
