@@ -68,7 +68,10 @@ void HttpClientHelper::send() {
     client->setTimeoutForRead(kTimeoutSeconds);
     client->send(request.get());
 
-    if (GameScene_Base* scene = GameScene_Base::getInstance()) scene->showLoadingMiniScreen();
+    if (GameScene_Base* scene = GameScene_Base::getInstance()) {
+        scene->showLoadingMiniScreen();
+        loadingShownOn = scene;
+    }
 }
 
 void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResponse* response) {
@@ -94,7 +97,8 @@ void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResp
             openModalLayer_u00_error(COMMUNICATION_ERROR);
         }
     }
-    if (GameScene_Base* scene = GameScene_Base::getInstance()) scene->hideLoadingMiniScreen();
+    // Only the scene that counted this request uncounts it; a scene entered meanwhile never did.
+    if (loadingShownOn && GameScene_Base::getInstance() == loadingShownOn.get()) loadingShownOn->hideLoadingMiniScreen();
     delete this;
 }
 

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/network/HttpRequest.h"
 
+class GameScene_Base;
+
 namespace engine {
 class HttpClient;
 class HttpResponse;
@@ -56,4 +58,6 @@ private:
     rapidjson::Document document;
     rapidjson::ParseErrorCode parseError = rapidjson::kParseErrorNone;
     std::size_t parseErrorOffset = 0;
+    // The scene whose small loading screen counts this request, held until the reply.
+    engine::RefPtr<GameScene_Base> loadingShownOn;
 };
