@@ -46,6 +46,16 @@ static GameMainScene::MenuSceneFactory& menuFactory() {
     return factory;
 }
 
+static GameMainScene::DialogsPresetter& dialogsPresetter() {
+    static GameMainScene::DialogsPresetter presetter;
+    return presetter;
+}
+
+void GameMainScene::setDialogsPresetter(DialogsPresetter presetter) { dialogsPresetter() = std::move(presetter); }
+void GameMainScene::presetDialogs() {
+    if (dialogsPresetter()) dialogsPresetter()(*this, ui);
+}
+
 void GameMainScene::setPauseDialogOpener(DialogOpener opener) { pauseOpener() = std::move(opener); }
 void GameMainScene::setMenuSceneFactory(MenuSceneFactory factory) { menuFactory() = std::move(factory); }
 
