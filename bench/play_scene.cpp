@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
@@ -149,6 +150,12 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
             ++touchesThisFrame;
             director->getEventDispatcher()->dispatchTouch(phase, 0, point);
         });
+        // The play sheet comes from the loader thread: wait for the jar before counting.
+        for (int i = 0; i < 5000 && !layer->getUI(); ++i) {
+            director->tick(kFrame);
+            engine::AutoreleasePool::current().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         SDL_Renderer* sdl = nullptr;
         if (auto* s = dynamic_cast<engine::SdlRenderer*>(&backend)) sdl = s->sdlRenderer();
         run.updateMs.reserve(kFrames);
@@ -169,7 +176,13 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
             const long long allocations = allocationCount.load(std::memory_order_relaxed) - before;
             if (layer->getIsPlaying() && !layer->getIsUpdateSuspended()) {
                 run.updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-                const bool quiet = touchesThisFrame == 0 && points == layer->getModel().getTotalPoints() &&
+                // Quiet: the clock runs (not READY, time up or the last bonus), no finger
+                // moved and nothing resolved (score, balls and statuses unchanged).
+                const auto now = layer->getModel().getGameStatus();
+                const bool running = now == GameMainModel::GameStatus::Playing ||
+                                     now == GameMainModel::GameStatus::FeverIn ||
+                                     now == GameMainModel::GameStatus::FeverOut;
+                const bool quiet = running && touchesThisFrame == 0 && points == layer->getModel().getTotalPoints() &&
                                    inPlay == layer->getBallsList().size() && status == layer->getModel().getGameStatus() &&
                                    stockFront == (layer->getBallsStock().empty() ? nullptr
                                                                                  : layer->getBallsStock().front().get());

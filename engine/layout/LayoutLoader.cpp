@@ -5,6 +5,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -54,8 +55,14 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
     widget = true;
     switch (d.kind) {
         case LayoutKind::Node:
-        case LayoutKind::ParticleSystem:  // a placeholder that keeps its place and name
             widget = false;
+            return Node::create();
+        case LayoutKind::ParticleSystem:
+            widget = false;
+            if (!d.file.empty()) {
+                if (ParticleSystem* p = ParticleSystem::create(d.file)) return p;
+            }
+            // A missing definition still leaves a node with the name and place.
             return Node::create();
         case LayoutKind::Sprite: {
             widget = false;

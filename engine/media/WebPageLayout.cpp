@@ -772,17 +772,9 @@ private:
     void addText(const char* raw, const Style& st) {
         if (!raw) return;
         std::string_view text(raw);
-        bool endsWithSpace = false;
-        {
-            std::size_t i = 0, last = 0;
-            char32_t cp = 0;
-            while (i < text.size()) {
-                last = i;
-                cp = nextCodePoint(text, i);
-            }
-            (void)last;
-            endsWithSpace = !text.empty() && isSpace(cp);
-        }
+        char32_t lastCp = 0;
+        for (std::size_t i = 0; i < text.size();) lastCp = nextCodePoint(text, i);
+        const bool endsWithSpace = isSpace(lastCp);
         std::vector<Unit> units = splitUnits(text);
         if (units.empty()) {
             if (!text.empty()) pendingSpace_ = true;

@@ -15,6 +15,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -158,12 +159,12 @@ void WebView::setJavascriptInterfaceScheme(const std::string& scheme) {
 
 void WebView::setScalesPageToFit(bool fit) {
     fitToView_ = fit;
-    if (!html_.empty()) showPage(html_, url_, false);
+    if (!html_.empty()) relayout();
 }
 
 void WebView::setPageZoom(float zoom) {
     zoom_ = std::isfinite(zoom) ? std::clamp(zoom, 0.25f, 8.0f) : 2.0f;
-    if (!html_.empty()) showPage(html_, url_, false);
+    if (!html_.empty()) relayout();
 }
 
 float WebView::layoutWidth() const {
@@ -177,12 +178,22 @@ void WebView::setContentSize(const Size& size) {
         background_->clear();
         background_->drawSolidRect({0, 0}, {size.width, size.height}, toColor4F(page_.background));
     }
-    if (!html_.empty()) showPage(html_, url_, false);
+    if (!html_.empty()) relayout();
 }
 
 void WebView::loadFile(const std::string& name) {
     std::string full = FileUtils::getInstance()->fullPathForFilename(name);
-    requestNavigation(full.empty() ? fileUrlForPath(name) : fileUrlForPath(full), false);
+    if (full.empty()) {
+        // Reported like any failed load, on the next tick.
+        ++pendingLoads_;
+        RefPtr<WebView> self(this);
+        MainQueue::instance().post([self, name] {
+            --self->pendingLoads_;
+            self->fail(name);
+        });
+        return;
+    }
+    requestNavigation(fileUrlForPath(full), false);
 }
 
 void WebView::loadURL(const std::string& url) { requestNavigation(url, false); }
@@ -243,7 +254,10 @@ void WebView::navigate(const std::string& url, bool fromPage, bool recordHistory
             return;
         }
         std::string html;
-        const std::string path = WebUrl::parse(url).filePath();
+        const WebUrl parsed = WebUrl::parse(url);
+        // Only this machine's files: "file:///path" or "file://localhost/path".
+        const bool local = parsed.authority.empty() || parsed.authority == "localhost";
+        const std::string path = local ? parsed.filePath() : std::string();
         if (path.empty() || !readFileBounded(path, html)) {
             fail(url);
             return;
@@ -276,27 +290,69 @@ void WebView::fail(const std::string& url) {
     if (didFail_) didFail_(this, url);
 }
 
-void WebView::showPage(const std::string& html, const std::string& url, bool recordHistory) {
+Texture* WebView::pictureFor(const std::string& resolved) {
+    const std::string scheme = webUrlScheme(resolved);
+    const std::string page = webUrlScheme(url_);
+    TextureCache* cache = TextureCache::getInstance();
+    if (scheme == "file") {
+        const WebUrl u = WebUrl::parse(resolved);
+        if (page == "http" || page == "https" || !(u.authority.empty() || u.authority == "localhost")) return nullptr;
+        const std::string path = u.filePath();
+        return path.empty() ? nullptr : cache->addImage(path);
+    }
+    if (scheme != "http" && scheme != "https") return nullptr;
+    if (Texture* t = cache->getTextureForKey(resolved)) return t;
+    // Fetched once per address; the page is laid out again when a picture arrives.
+    if (requestedPictures_.size() >= kMaxPicturesPerPage || !requestedPictures_.insert(resolved).second) return nullptr;
+    RefPtr<HttpRequest> req = HttpRequest::create();
+    req->setRequestType(HttpRequest::Type::Get);
+    req->setUrl(resolved);
+    RefPtr<WebView> self(this);
+    const std::uint64_t gen = generation_;
+    ++pendingLoads_;
+    req->setResponseCallback([self, resolved, gen](HttpClient*, HttpResponse* res) {
+        --self->pendingLoads_;
+        if (!res || !res->isSucceed() || res->getResponseCode() < 200 || res->getResponseCode() >= 300) return;
+        const auto& body = res->getResponseData();
+        DecodedImage img = decodeImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+        if (!img.valid()) return;
+        TextureCache::getInstance()->addImage(resolved, img.width, img.height, img.rgba.data());
+        if (gen == self->generation_) self->relayout();
+    });
+    HttpClient::getInstance()->send(req.get());
+    return nullptr;
+}
+
+void WebView::layoutPage(const std::string& html, const std::string& url) {
     const float zoom = fitToView_ ? 1.0f : zoom_;
+    html_ = html;
+    url_ = url;
     GlyphMeasurer measurer(zoom);
     WebLayoutOptions opt;
     opt.width = layoutWidth();
     opt.baseFontSize = kBaseFontSize;
     opt.measurer = &measurer;
     opt.imageSize = [&](const std::string& src) -> std::optional<Size> {
-        const std::string resolved = resolveWebUrl(url, src);
-        if (webUrlScheme(resolved) != "file") return std::nullopt;
-        Texture* tex = TextureCache::getInstance()->addImage(WebUrl::parse(resolved).filePath());
+        Texture* tex = pictureFor(resolveWebUrl(url_, src));
         if (!tex) return std::nullopt;
         return Size(static_cast<float>(tex->pixelWidth()) / zoom, static_cast<float>(tex->pixelHeight()) / zoom);
     };
     page_ = layoutWebPage(html, opt);
-    html_ = html;
-    url_ = url;
+    rebuild();
+}
+
+void WebView::relayout() {
+    const float scroll = scrollY_;
+    layoutPage(html_, url_);
+    setScrollY(scroll);
+}
+
+void WebView::showPage(const std::string& html, const std::string& url, bool recordHistory) {
+    if (url != url_) requestedPictures_.clear();
+    scrollY_ = 0;
+    layoutPage(html, url);
     if (recordHistory && (history_.empty() || history_.back() != url)) history_.push_back(url);
     if (history_.size() > 64) history_.erase(history_.begin());
-    scrollY_ = 0;
-    rebuild();
     if (didFinish_) didFinish_(this, url);
 }
 
@@ -351,10 +407,7 @@ void WebView::rebuild() {
                 break;
             }
             case WebDisplayItem::Kind::Image: {
-                const std::string resolved = resolveWebUrl(url_, it.text);
-                Texture* tex = webUrlScheme(resolved) == "file"
-                                   ? TextureCache::getInstance()->addImage(WebUrl::parse(resolved).filePath())
-                                   : nullptr;
+                Texture* tex = pictureFor(resolveWebUrl(url_, it.text));
                 if (!tex) {
                     // A missing picture keeps its place as a light frame.
                     DrawNode* d = DrawNode::create();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/media/WebPageLayout.h"
@@ -11,12 +12,14 @@
 namespace engine {
 
 class EventListenerTouchOneByOne;
+class Texture;
 class DrawNode;
 
 // A node that shows a web page inside its rectangle (anchor 0.5, 0.5): the HTML the game's
 // own pages use, laid out by layoutWebPage and drawn with the engine's labels, sprites and
 // draw nodes. Pages come from local files (found through FileUtils) or from http(s)
-// addresses through the engine's HTTP client.
+// addresses through the engine's HTTP client (pictures too: a network picture is fetched once
+// and the page laid out again when it arrives).
 //
 // Every navigation — a load call or a tapped link, with relative addresses resolved against
 // the page — first goes to the registered JavaScript scheme check: an address of that scheme
@@ -81,6 +84,9 @@ private:
     void requestNavigation(const std::string& url, bool fromPage);
     void navigate(const std::string& url, bool fromPage, bool recordHistory);
     void showPage(const std::string& html, const std::string& url, bool recordHistory);
+    void layoutPage(const std::string& html, const std::string& url);
+    void relayout();
+    Texture* pictureFor(const std::string& resolvedUrl);
     void fail(const std::string& url);
     void rebuild();
     void placeContent();
@@ -92,6 +98,8 @@ private:
     std::string url_;
     std::string html_;
     std::vector<std::string> history_;
+    std::unordered_set<std::string> requestedPictures_;
+    static constexpr std::size_t kMaxPicturesPerPage = 32;
     WebPage page_;
     float zoom_ = 2;
     bool fitToView_ = false;

@@ -1,5 +1,6 @@
 #include "game/dialogs/AutoPlayDialogs.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +66,8 @@ void onFrame() {
         if (++s.framesDown >= 3) {
             host->injectTouchAtDesignPoint(engine::TouchPhase::Ended, s.point);
             s.framesDown = -1;
+            std::printf("autoplay: continue %s\n", s.choice == Choice::Take ? "taken" : "declined");
+            std::fflush(stdout);
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include "game/dialogs/ModalLayer_p00_PurchaseJewels.h"
 #include "game/dialogs/ModalLayer_u00_error.h"
 #include "game/play/GameMainScene.h"
+#include "game/platform/TapjoyNativeBridge.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ const SceneRegistration kShop("dialog-shop", [] {
     return playThen([](GameMainScene& play) {
         play.gamePause();
         ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(), ModalLayer_Base::zOrderCounts);
+    });
+});
+
+// The free-jewels wall the shop's button shows (the desktop's local page).
+const SceneRegistration kOfferWall("dialog-offerwall", [] {
+    return playThen([](GameMainScene& play) {
+        play.gamePause();
+        ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(), ModalLayer_Base::zOrderCounts);
+        platform::TapjoyNativeBridge::showTapjoyOfferWallCpp();
     });
 });
 

@@ -1,7 +1,6 @@
 #include "game/dialogs/ModalLayer_i01_Pause.h"
 
 #include "game/app/GameScene_Base.h"
-#include "game/dialogs/PlayDialogs.h"
 #include "game/play/GameMainScene.h"
 
 using namespace engine;
@@ -30,8 +29,8 @@ void ModalLayer_i01_Pause::touchEvent_continueButton(Ref*, ui::TouchEventType ty
 
 void ModalLayer_i01_Pause::touchEvent_toRankingButton(Ref*, ui::TouchEventType type) {
     if (!isTouchEnded(type)) return;
-    // Left open: it goes away with the play scene.
-    if (auto* play = owningScene<GameMainScene>()) {
-        PlayDialogs::giveUp(*play, static_cast<int>(GameScene_Base::MenuPageType::Ranking));
-    }
+    // Left open: it goes away with the play scene. Dead from here on, so that a second press
+    // cannot ask for a second switch.
+    setEnabled(false);
+    if (auto* play = owningScene<GameMainScene>()) play->gotoGameMenuScene(GameScene_Base::MenuPageType::Ranking);
 }

@@ -14,14 +14,18 @@ void openOn(GameMainScene& scene) {
     Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts);
 }
 
-// The game library is linked whole into the program, so this runs at start-up there.
-const bool installed = (install(), true);
-
 }  // namespace
 
 void install() {
     GameMainScene::setPauseDialogOpener([](GameMainScene& scene, int) {
         preSet(scene);
+        ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
+        if (pause->isVisible()) {
+            // Still lifting out after a continue: it cannot open again, and a play stopped
+            // with no dialog to resume it would stay stopped. The pause is refused instead.
+            scene.gameContinue();
+            return;
+        }
         openOn<ModalLayer_i01_Pause>(scene);
     });
     GameMainScene::setContinueDialogOpener([](GameMainScene& scene, int) {
@@ -38,11 +42,6 @@ void preSet(GameMainScene& scene) {
     if (!confirm->getParent()) confirm->preSet(ui, ModalLayer_Base::zOrderCounts);
     ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
     if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts);
-}
-
-void giveUp(GameMainScene& scene, int menuPageType) {
-    (void)scene;
-    (void)menuPageType;
 }
 
 }  // namespace PlayDialogs

@@ -10,7 +10,5 @@ namespace PlayDialogs {
 void install();
 // Attaches the two dialogs, hidden, under the play's UI root.
 void preSet(GameMainScene& scene);
-// The pause dialog's give-up: leaves the play for the menu's page.
-void giveUp(GameMainScene& scene, int menuPageType);
 
 }  // namespace PlayDialogs

@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/app/AppConfig.h"
 #include "game/app/GameScene_Base.h"
 #include "game/app/SceneSwitch.h"
@@ -40,6 +41,7 @@ constexpr const char* kInterstitialNode = "DesktopBridgeHost_interstitial";
 constexpr const char* kOfferWallNode = "DesktopBridgeHost_offerWall";
 constexpr const char* kOfferWallPage = "html/offerwall.html";
 constexpr const char* kSheet = "ModalLayer";
+constexpr float kHeadlessAdSeconds = 3.0f;
 
 Scene* runningScene() { return Director::getInstance()->getRunningScene(); }
 
@@ -212,21 +214,38 @@ void DesktopBridgeHost::showInterstitial(bool closing) {
     }
     if (interstitial()) return;
     const Size win = Director::getInstance()->getWinSize();
-    LayerColor* layer = LayerColor::create(Color4B{0, 0, 0, 200}, win.width, win.height);
+    LayerColor* layer = LayerColor::create(Color4B{0, 0, 0, 120}, win.width, win.height);
     SceneSwitch::swallowAllTouches(layer);
     Sprite* picture = Sprite::createWithSpriteFrameName("ModalLayer_adInterstitial.png");
     picture->setPosition(win.width * 0.5f, win.height * 0.5f);
     layer->addChild(picture);
+    ui::Text* caption = ui::Text::create("はちみつボールで\n10をつくろう！", "", 40);
+    caption->setTextColor(Color4B{147, 107, 68, 255});
+    caption->setTextHorizontalAlignment(TextHAlign::Center);
+    caption->setPosition(win.width * 0.5f, win.height * 0.5f + 250);
+    layer->addChild(caption);
     ui::Button* close = closeButton([this] { closeInterstitial(); });
     const Size size = picture->getContentSize();
     close->setPosition(win.width * 0.5f + size.width * 0.5f - 10, win.height * 0.5f + size.height * 0.5f - 10);
     layer->addChild(close, 1, "CloseButton");
     scene->addChild(layer, kInterstitialZ, kInterstitialNode);
+    // Without a display no one can press the close button: the ad is closed for them after
+    // the time a player would look at it, so a headless Esc ends the program as it should.
+    Host* host = Host::current();
+    if (host && host->isHeadless()) {
+        layer->scheduleOnce([this](float) { closeInterstitial(); }, kHeadlessAdSeconds, "DesktopBridgeHost_adClose");
+    }
 }
 
 void DesktopBridgeHost::closeInterstitial() {
     if (Node* shown = interstitial()) shown->removeFromParent();
-    if (closingInterstitial_) onAdClosedAndEndGame();
+    if (!closingInterstitial_) return;
+    Host* host = Host::current();
+    if (host && host->isHeadless()) {
+        std::puts("quorvel: the closing ad has closed; ending");
+        std::fflush(stdout);
+    }
+    onAdClosedAndEndGame();
 }
 
 void DesktopBridgeHost::showOfferWall() {
@@ -249,7 +268,7 @@ void DesktopBridgeHost::showOfferWall() {
     layer->addChild(page, 0, "Page");
     if (haveFrame("ModalLayer_closeButton.png")) {
         ui::Button* close = closeButton([this] { closeOfferWall(); });
-        close->setPosition(win.width * 0.5f + 280, win.height * 0.5f + 390);
+        close->setPosition(win.width * 0.5f + 262, win.height * 0.5f + 372);
         layer->addChild(close, 1, "CloseButton");
     }
     scene->addChild(layer, kOfferWallZ, kOfferWallNode);

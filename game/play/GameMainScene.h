@@ -144,6 +144,10 @@ public:
     void animation_TIMEUP();
     void lastBonusCheck();
     void animation_LASTBONUS();
+    // Leaves the play for the menu (the pause dialog's give-up and the results hand-off).
+    void gotoGameMenuScene(MenuPageType pageType);
+    using MenuSceneFactory = std::function<engine::Scene*(SceneType from, MenuPageType page)>;
+    static void setMenuSceneFactory(MenuSceneFactory factory);
     bool isTimeup() const override { return isTimeUp; }
     bool isPlayScene() const override { return true; }
     void disabledFooterButtons();
@@ -164,6 +168,9 @@ public:
     using DialogOpener = std::function<void(GameMainScene& scene, int zOrder)>;
     static void setPauseDialogOpener(DialogOpener opener);
     static void setContinueDialogOpener(DialogOpener opener);
+    // Run at the end of createUI, so that dialogs can be placed (hidden) on the finished screen.
+    using DialogsPresetter = std::function<void(GameMainScene& scene, engine::Node* ui)>;
+    static void setDialogsPresetter(DialogsPresetter presetter);
     // Called once the final score is computed (tests, the autoplay run).
     using ResultsListener = std::function<void(const GameScoreData&)>;
     static void setResultsListener(ResultsListener listener);
@@ -188,7 +195,7 @@ private:
     void stopShake();
     void playEffect(const char* name);
     void setFooterButtonsTouch(bool enabled);
-    void popFingerLogos(float y);
+    void presetDialogs();
 
     std::shared_ptr<GameMainUserController> controller;
     ItemSelectedState itemSelectedState;

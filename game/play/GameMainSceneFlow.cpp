@@ -16,6 +16,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/Sound.h"
 #include "game/dialogs/ModalZOrder.h"
@@ -41,7 +42,29 @@ constexpr int kShakeTag = 7301;
 
 }  // namespace
 
+static GameMainScene::MenuSceneFactory& menuFactory() {
+    static GameMainScene::MenuSceneFactory factory;
+    return factory;
+}
+
+static GameMainScene::DialogsPresetter& dialogsPresetter() {
+    static GameMainScene::DialogsPresetter presetter;
+    return presetter;
+}
+
+void GameMainScene::setDialogsPresetter(DialogsPresetter presetter) { dialogsPresetter() = std::move(presetter); }
+void GameMainScene::presetDialogs() {
+    if (dialogsPresetter()) dialogsPresetter()(*this, ui);
+}
+
 void GameMainScene::setPauseDialogOpener(DialogOpener opener) { pauseOpener() = std::move(opener); }
+void GameMainScene::setMenuSceneFactory(MenuSceneFactory factory) { menuFactory() = std::move(factory); }
+
+void GameMainScene::gotoGameMenuScene(MenuPageType pageType) {
+    // The menu scene registers its factory; until then the play stays where it is.
+    if (!menuFactory()) return;
+    if (engine::Scene* menu = menuFactory()(SceneType::Main, pageType)) gotoNextScene(menu);
+}
 void GameMainScene::setContinueDialogOpener(DialogOpener opener) { continueOpener() = std::move(opener); }
 
 // ---- start ----
@@ -226,10 +249,11 @@ void GameMainScene::checkCenter() {
     const bool selected = getModel().isCenterSelected();
     if (selected == isCenterShown) return;
     isCenterShown = selected;
+    const char* picture = selected ? "GameMainScene_dust_selected.png" : "GameMainScene_dust_normal.png";
     if (auto* s = dynamic_cast<Sprite*>(dust)) {
-        s->setSpriteFrame(selected ? "GameMainScene_dust_selected.png" : "GameMainScene_dust_normal.png");
-    } else if (dust) {
-        if (auto* picture = dust->getChildByName<Sprite>("")) picture->setSpriteFrame("GameMainScene_dust_selected.png");
+        s->setSpriteFrame(picture);
+    } else if (auto* image = dynamic_cast<ui::ImageView*>(dust)) {
+        image->loadTexture(picture, ui::TextureResType::Plist);
     }
     if (selected) animationDustBlur();
 }

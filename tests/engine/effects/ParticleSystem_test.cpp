@@ -137,6 +137,35 @@ TEST_F(ParticleTest, MovesParticlesByGravityAndRadialRules) {
     EXPECT_NEAR(radial->particleAt(0).pos.length(), 45, 0.5);
 }
 
+// Moving the emitter after a particle is out: a free particle stays where it is on screen, a
+// grouped one moves along.
+TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterAndGroupedOnesFollow) {
+    auto drawnCentre = [&](ParticleSystem* ps) {
+        renderer_.beginFrame({});
+        ps->visit(renderer_, parent_->getNodeToWorldTransform());
+        Vec2 sum;
+        for (const Vertex& v : renderer_.submissions.at(0).vertices) sum += Vec2(v.x, v.y);
+        return sum / static_cast<float>(renderer_.submissions[0].vertices.size());
+    };
+    for (auto type : {ParticleSystem::PositionType::Free, ParticleSystem::PositionType::Grouped}) {
+        ParticleSystemConfig c = burst(-1);
+        c.maxParticles = 1;
+        c.life = 10;
+        ParticleSystem* ps = ParticleSystem::createWithConfig(c);
+        ps->setPositionType(type);
+        ps->setPosition(100, 100);
+        parent_->addChild(ps);
+        ps->update(0.1f);
+        ASSERT_EQ(ps->getParticleCount(), 1);
+        ps->setPosition(300, 50);
+        const Vec2 at = drawnCentre(ps);
+        const Vec2 expected = type == ParticleSystem::PositionType::Free ? Vec2(100, 100) : Vec2(300, 50);
+        EXPECT_NEAR(at.x, expected.x, 1e-3);
+        EXPECT_NEAR(at.y, expected.y, 1e-3);
+        ps->removeFromParent();
+    }
+}
+
 // A definition as the designer writes it, with its picture embedded as base64 of gzip.
 TEST_F(ParticleTest, LoadsADefinitionWithAnEmbeddedPictureAndDrawsAdditively) {
     const std::uint8_t px[4 * 4 * 4] = {255, 255, 255, 255};

@@ -154,7 +154,10 @@ TEST_F(WebViewTest, CancelledAndBrokenNavigationsKeepThePage) {
         director()->tick(kDt);
         EXPECT_EQ(failed_.back(), url);
     }
-    EXPECT_EQ(failed_.size(), 3u);
+    view_->loadFile("no/such/page.html");
+    director()->tick(kDt);
+    EXPECT_EQ(failed_.back(), "no/such/page.html");
+    EXPECT_EQ(failed_.size(), 4u);
     EXPECT_EQ(view_->getURL(), fileUrl("index.html"));
 
     // Malformed markup still makes a page.
@@ -184,16 +187,33 @@ TEST_F(WebViewTest, DraggingScrollsWithinThePageAndIsNoTap) {
 }
 
 TEST_F(WebViewTest, LoadsPagesOverHttpAndKeepsThemAwayFromLocalFiles) {
-    quorvel_test::LoopbackHttpServer server([](const quorvel_test::LoopbackHttpServer::Request& r) -> std::optional<std::string> {
+    std::ifstream pic(dir_ / "pics/bear.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(pic)), {});
+    quorvel_test::LoopbackHttpServer server([&png](const quorvel_test::LoopbackHttpServer::Request& r) -> std::optional<std::string> {
         if (r.target == "/news/")
             return quorvel_test::LoopbackHttpServer::reply(
-                200, "<h2>お知らせ</h2><a href='item/1'>記事</a> <a href='file:///etc/hostname'>local</a>");
+                200, "<h2>お知らせ</h2><img src='/static/bear.png'><a href='item/1'>記事</a> "
+                     "<a href='file:///etc/hostname'>local</a><img src='file:///etc/hostname'>");
+        if (r.target == "/static/bear.png") return quorvel_test::LoopbackHttpServer::reply(200, png);
         if (r.target == "/news/item/1") return quorvel_test::LoopbackHttpServer::reply(200, "<p>本文</p>");
         return quorvel_test::LoopbackHttpServer::reply(404, "no");
     });
     view_->loadURL(server.url("/news/"));
     tickUntil([&] { return !finished_.empty() || !failed_.empty(); });
     ASSERT_EQ(finished_, std::vector<std::string>{server.url("/news/")});
+    // The network picture arrives after the page and takes its own size; the local one stays
+    // out of a network page.
+    auto pictureSizes = [&] {
+        std::vector<Size> sizes;
+        for (const auto& it : view_->getPage().items)
+            if (it.kind == WebDisplayItem::Kind::Image) sizes.push_back(it.rect.size);
+        return sizes;
+    };
+    tickUntil([&] { return !pictureSizes().empty() && pictureSizes()[0] == Size(20, 10); });
+    ASSERT_EQ(pictureSizes().size(), 2u);
+    EXPECT_EQ(pictureSizes()[0], Size(20, 10));
+    EXPECT_EQ(pictureSizes()[1], Size(32, 32));  // left as a placeholder
+    EXPECT_EQ(finished_.size(), 1u);
 
     view_->tapAt(pointInLink("item/1"));
     tickUntil([&] { return finished_.size() > 1 || !failed_.empty(); });

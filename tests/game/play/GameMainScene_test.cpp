@@ -199,6 +199,68 @@ TEST_F(GameMainSceneTest, TheThirtySecondAlertSoundsOnceAndTimeUpWithNothingLeft
     EXPECT_EQ(resultsCalls, 1);  // one record per play
 }
 
+TEST_F(GameMainSceneTest, WithARareHoneyLeftTheLastBonusUsesItAndResultsFollowOneSecondAfterTheLastCheck) {
+    GameMainScene* scene = startPlaying();
+    GameMainScene::setResultsListener([](const GameScoreData&) {});
+    GameMainModel& model = scene->getModel();
+    const int pointsBefore = model.getTotalPoints();
+    // One ball becomes a rare honey a little before time up.
+    ASSERT_TRUE(tickUntil([&] { return model.getTimeLeft() < 1.0f; }, 60 * 70));
+    for (const auto& r : model.peekBallsInfoList()) {
+        if (r->presence && r->type == GameMainModel::BallType::Normal) {
+            r->type = GameMainModel::BallType::SubtractionBall1;
+            r->number = 0;
+            break;
+        }
+    }
+    ASSERT_TRUE(tickUntil([scene] { return scene->isTimeup(); }, 120));
+    ASSERT_TRUE(model.hasLastBonus());
+    int frames = 0;
+    bool sawStart = false;
+    while (!scene->hasResults() && frames < 60 * 20) {
+        tick(1);
+        ++frames;
+        sawStart = sawStart || scene->getIsLastBonusStarted();
+    }
+    EXPECT_TRUE(sawStart);
+    EXPECT_FALSE(model.hasLastBonus());
+    EXPECT_GT(model.getTotalPoints(), pointsBefore);  // the honey lowered or erased balls
+    // 3.0 s to the announcement, 2.5 s to the honey, 2.5 s of its effect, then 1.0 s.
+    EXPECT_NEAR(frames * PlaySceneTest::kFrame, 9.0f, 0.1f);
+}
+
+TEST_F(GameMainSceneTest, TheCutInStopsTheClockAtOnceAndThePhysicsForOneAndAHalfSeconds) {
+    GameMainScene* scene = startPlaying();
+    tick(30);
+    GameMainModel& model = scene->getModel();
+    scene->setSpecialWeaponAnimation();
+    EXPECT_TRUE(scene->getIsModelStopped());
+    EXPECT_FALSE(scene->getIsPhysicsStopped());
+    EXPECT_FALSE(scene->isTouchListenerAttached());
+    const float timeLeft = model.getTimeLeft();
+    struct Step {
+        int frames;
+        bool modelStopped, physicsStopped, listener;
+        float gm;
+    };
+    // Frame counts are from the call: the physics stops at 1.0 s and both resume at 2.5 s.
+    int at = 0;
+    for (const Step st : {Step{55, true, false, false, 0.1f}, Step{65, true, true, false, 0.0f},
+                          Step{145, true, true, false, 0.0f}, Step{155, false, false, true, 0.1f}}) {
+        tick(st.frames - at);
+        at = st.frames;
+        EXPECT_EQ(scene->getIsModelStopped(), st.modelStopped) << at;
+        EXPECT_EQ(scene->getIsPhysicsStopped(), st.physicsStopped) << at;
+        EXPECT_EQ(scene->isTouchListenerAttached(), st.listener) << at;
+        EXPECT_FLOAT_EQ(CustomPhysicsSprite::GM, st.gm) << at;
+        if (st.modelStopped) {
+            EXPECT_EQ(model.getTimeLeft(), timeLeft) << at;
+        }
+    }
+    tick(60);
+    EXPECT_LT(model.getTimeLeft(), timeLeft - 0.9f);
+}
+
 // ---- final score ----
 
 struct FinalScoreCase {
