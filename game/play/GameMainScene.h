@@ -55,6 +55,7 @@ public:
 
     GameMainScene();
     ~GameMainScene() override;
+    using GameScene_Base::init;
     bool init(const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random);
 
     // Scene-frame hook, called once the play sheet has loaded.
