@@ -328,6 +328,7 @@ void GameMainScene::createUI() {
     specialWeaponBear->setVisible(false);
 
     setChainUI();
+    presetDialogs();
 }
 
 void GameMainScene::createPools() {

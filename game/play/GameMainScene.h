@@ -55,6 +55,7 @@ public:
 
     GameMainScene();
     ~GameMainScene() override;
+    using GameScene_Base::init;
     bool init(const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random);
 
     // Scene-frame hook, called once the play sheet has loaded.
@@ -168,6 +169,9 @@ public:
     using DialogOpener = std::function<void(GameMainScene& scene, int zOrder)>;
     static void setPauseDialogOpener(DialogOpener opener);
     static void setContinueDialogOpener(DialogOpener opener);
+    // Run at the end of createUI, so that dialogs can be placed (hidden) on the finished screen.
+    using DialogsPresetter = std::function<void(GameMainScene& scene, engine::Node* ui)>;
+    static void setDialogsPresetter(DialogsPresetter presetter);
     // Called once the final score is computed (tests, the autoplay run).
     using ResultsListener = std::function<void(const GameScoreData&)>;
     static void setResultsListener(ResultsListener listener);
@@ -192,7 +196,7 @@ private:
     void stopShake();
     void playEffect(const char* name);
     void setFooterButtonsTouch(bool enabled);
-    void popFingerLogos(float y);
+    void presetDialogs();
 
     std::shared_ptr<GameMainUserController> controller;
     ItemSelectedState itemSelectedState;

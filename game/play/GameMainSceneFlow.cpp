@@ -16,6 +16,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/Sound.h"
 #include "game/dialogs/ModalZOrder.h"
@@ -44,6 +45,16 @@ constexpr int kShakeTag = 7301;
 static GameMainScene::MenuSceneFactory& menuFactory() {
     static GameMainScene::MenuSceneFactory factory;
     return factory;
+}
+
+static GameMainScene::DialogsPresetter& dialogsPresetter() {
+    static GameMainScene::DialogsPresetter presetter;
+    return presetter;
+}
+
+void GameMainScene::setDialogsPresetter(DialogsPresetter presetter) { dialogsPresetter() = std::move(presetter); }
+void GameMainScene::presetDialogs() {
+    if (dialogsPresetter()) dialogsPresetter()(*this, ui);
 }
 
 void GameMainScene::setPauseDialogOpener(DialogOpener opener) { pauseOpener() = std::move(opener); }
@@ -238,10 +249,11 @@ void GameMainScene::checkCenter() {
     const bool selected = getModel().isCenterSelected();
     if (selected == isCenterShown) return;
     isCenterShown = selected;
+    const char* picture = selected ? "GameMainScene_dust_selected.png" : "GameMainScene_dust_normal.png";
     if (auto* s = dynamic_cast<Sprite*>(dust)) {
-        s->setSpriteFrame(selected ? "GameMainScene_dust_selected.png" : "GameMainScene_dust_normal.png");
-    } else if (dust) {
-        if (auto* picture = dust->getChildByName<Sprite>("")) picture->setSpriteFrame("GameMainScene_dust_selected.png");
+        s->setSpriteFrame(picture);
+    } else if (auto* image = dynamic_cast<ui::ImageView*>(dust)) {
+        image->loadTexture(picture, ui::TextureResType::Plist);
     }
     if (selected) animationDustBlur();
 }

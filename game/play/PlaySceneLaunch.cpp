@@ -57,6 +57,8 @@ void configure(const std::string& items, bool autoplay) {
     settings().autoplay = autoplay;
 }
 
+bool isAutoplay() { return settings().autoplay; }
+
 bool parseItems(const std::string& text, ItemSelectedState& out) {
     ItemSelectedState flags(ItemSetInfo::itemCount, false);
     std::size_t i = 0;
