@@ -1,5 +1,6 @@
 #include "game/net/HttpClientHelper.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/network/HttpClient.h"
@@ -15,6 +16,13 @@ namespace {
 constexpr std::size_t kParseStackCapacity = 1024;
 
 }  // namespace
+
+bool HttpClientHelper::parseReply(const std::string& body, rapidjson::Document& into) {
+    // Iterative parsing reads every reply the recursive parser reads, but a reply nested a
+    // million levels deep cannot exhaust the main thread's stack.
+    into.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
+    return !into.HasParseError();
+}
 
 HttpClientHelper::HttpClientHelper(Type type, const std::string& urlText)
     : request(engine::HttpRequest::create()),
@@ -60,14 +68,17 @@ void HttpClientHelper::send() {
     client->setTimeoutForRead(kTimeoutSeconds);
     client->send(request.get());
 
-    if (GameScene_Base* scene = GameScene_Base::getInstance()) scene->showLoadingMiniScreen();
+    if (GameScene_Base* scene = GameScene_Base::getInstance()) {
+        scene->showLoadingMiniScreen();
+        loadingShownOn = scene;
+    }
 }
 
 void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResponse* response) {
     bool success = response && response->getResponseCode() == 200 && response->isSucceed();
     if (response && !response->getResponseData().empty()) {
         const std::string body = response->getResponseDataString();
-        document.Parse(body.c_str(), body.size());
+        parseReply(body, document);
         parseError = document.GetParseError();
         parseErrorOffset = document.GetErrorOffset();
         if (document.HasParseError()) {
@@ -86,10 +97,15 @@ void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResp
             openModalLayer_u00_error(COMMUNICATION_ERROR);
         }
     }
-    if (GameScene_Base* scene = GameScene_Base::getInstance()) scene->hideLoadingMiniScreen();
+    // Only the scene that counted this request uncounts it; a scene entered meanwhile never did.
+    if (loadingShownOn && GameScene_Base::getInstance() == loadingShownOn.get()) loadingShownOn->hideLoadingMiniScreen();
     delete this;
 }
 
 void HttpClientHelper::openModalLayer_u00_error(const std::string& message) {
+    // One line for whoever watches the program (the end-to-end runs do): the player sees the dialog.
+    std::fputs(GameScene_Base::getInstance() ? "quorvel: communication error; the error dialog leads back to the title\n"
+                                             : "quorvel: communication error with no scene on screen\n",
+               stderr);
     ModalLayer_u00_error::openOnCurrentScene(message);
 }

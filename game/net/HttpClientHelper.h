@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/network/HttpRequest.h"
 
+class GameScene_Base;
+
 namespace engine {
 class HttpClient;
 class HttpResponse;
@@ -43,6 +45,8 @@ public:
     void onResponseCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
     static void openModalLayer_u00_error(const std::string& message);
+    // The reply body as JSON (UTF-8); false when it is not JSON.
+    static bool parseReply(const std::string& body, rapidjson::Document& into);
 
 private:
     engine::RefPtr<engine::HttpRequest> request;
@@ -54,4 +58,6 @@ private:
     rapidjson::Document document;
     rapidjson::ParseErrorCode parseError = rapidjson::kParseErrorNone;
     std::size_t parseErrorOffset = 0;
+    // The scene whose small loading screen counts this request, held until the reply.
+    engine::RefPtr<GameScene_Base> loadingShownOn;
 };

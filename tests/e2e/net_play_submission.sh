@@ -20,7 +20,8 @@ port=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$work/server.log" | head -n 1)
 [ -n "$port" ] || fail "no port"
 
 # The demo player はな (game user id 100001) plays on this device.
-printf '{"format":1,"values":{"userID":{"string":"100001"},"userCoins":{"int":500}}}' > "$work/data/settings.json"
+printf '{"format":1,"values":{"userID":{"string":"100001"},"userLevel":{"int":1},"userEXP":{"int":0},%s}}' \
+  '"userCoins":{"int":500},"userJewels":{"int":0},"userLifePoints":{"int":5}' > "$work/data/settings.json"
 
 play() {
   QUORVEL_API_ROOT="http://127.0.0.1:$port/common/api/" QUORVEL_AUTOPLAY_CONTINUE=decline \
@@ -36,6 +37,7 @@ stored=$(sqlite3 "$work/server.db" "SELECT score FROM plays WHERE user_id = 1000
 [ "$stored" = "$score" ] || fail "server holds '$stored' for the player, the play scored $score"
 grep -q 'communication error' "$work/first.log" && fail "first play reported a communication error"
 coins=$(setting userCoins)
+level=$(setting userLevel)
 weekly=$(setting weeklyHighScroe)
 best=$(setting allHighScroe)
 [ -n "$coins" ] && [ "$coins" -gt 500 ] || fail "the play's coins were not credited ($coins)"
@@ -43,6 +45,7 @@ best=$(setting allHighScroe)
 kill $server_pid; wait $server_pid 2>/dev/null
 play 6 second || fail "second play exited with an error"
 grep -q 'communication error' "$work/second.log" || fail "no communication error dialog: $(cat "$work/second.log")"
+[ "$(setting userLevel)" = "$level" ] || fail "level changed from $level without a reply"
 [ "$(setting userCoins)" = "$coins" ] || fail "coins changed from $coins to $(setting userCoins) without a reply"
 [ "$(setting weeklyHighScroe)" -ge "$weekly" ] || fail "weekly high score lost"
 [ "$(setting allHighScroe)" -ge "$best" ] || fail "all-time high score lost"

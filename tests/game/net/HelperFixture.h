@@ -28,6 +28,7 @@ protected:
 
     void SetUp() override {
         GameFrameTest::SetUp();
+        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
         ASSERT_TRUE(AppConfig::instance().load(configPath()));
         ASSERT_TRUE(launch(640, 960, 4096, [this] { return quorvel::test::FrameTestScene::make(&scene_); }));
         ASSERT_TRUE(frameUntil([this] {

@@ -7,6 +7,7 @@
 
 #include "engine/io/FileUtils.h"
 #include "game/net/LocalDatabase.h"
+#include "game/net/NetFixture.h"
 
 namespace {
 
@@ -37,6 +38,28 @@ protected:
 TEST_F(LocalDatabaseTest, FileIsSaveDbInTheWritableDirectory) {
     EXPECT_EQ(DB::path(), dir_ + "/save.db");
     EXPECT_TRUE(std::filesystem::exists(DB::path()));
+}
+
+TEST_F(LocalDatabaseTest, TablesHaveTheColumnsOtherScreensRead) {
+    const std::pair<const char*, const char*> tables[] = {
+        {"contacts", "parlo_user_id|varchar(30)|NULL|1\ngame_user_id|varchar(30)|NULL|0\n"
+                     "parlo_display_name|varchar(30)|NULL|0\nparlo_image_url|text|NULL|0"},
+        {"contact_status", "parlo_user_id|varchar(30)|NULL|1\ninstall_flg|integer|0|0\ninvitation_flg|integer|0|0\n"
+                           "request_datetime|integer|0|0\npresent_datetime|integer|0|0"},
+        {"rankings", "game_user_id|varchar(30)|NULL|1\nhigh_score|integer|0|0"},
+        {"receiveds", "id|integer|NULL|0\ntype|integer|NULL|0"},
+        {"mails", "id|integer|NULL|1\ntype|integer|NULL|0\nlog_id|integer|NULL|0\nreceive_flg|integer|0|0\n"
+                  "datetime|integer|0|0\nitem_id|integer|0|0\nnumber|integer|0|0\nfrom_user_id|varchar(30)|NULL|0\n"
+                  "was_present|integer|0|0\nrequest_id|integer|0|0"},
+    };
+    for (const auto& [table, columns] : tables) {
+        EXPECT_EQ(nettest::query(DB::path(), std::string("SELECT name, lower(type), dflt_value, pk FROM pragma_table_info('") +
+                                                 table + "')"),
+                  columns)
+            << table;
+    }
+    EXPECT_EQ(nettest::query(DB::path(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+              "0");
 }
 
 TEST_F(LocalDatabaseTest, ApostropheNameIsStoredAndListedUnchanged) {

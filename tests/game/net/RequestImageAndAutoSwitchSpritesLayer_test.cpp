@@ -120,17 +120,20 @@ TEST_F(AvatarTest, PictureIsStretchedOverThePlaceholderAndItsTextureGoesWithTheL
     EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(key), nullptr);
 }
 
+// Counts its own end, so a test sees when the last hold on it goes.
+class CountedLayer : public RequestImageAndAutoSwitchSpritesLayer {
+public:
+    static inline int destroyed = 0;
+    ~CountedLayer() override { ++destroyed; }
+};
+
 TEST_F(AvatarTest, DetachedLayerStaysAliveUntilItsDownloadEnds) {
-    Layer* raw = nullptr;
-    {
-        auto layer = make(pics_.url("/pic.png"));
-        raw = layer.get();
-    }
-    // Only its own hold keeps it; the reply still lands on it, then it goes.
-    EXPECT_TRUE(pumpUntil([&] { return hits_ == 1; }));
-    for (int i = 0; i < 30; ++i) tick();
-    engine::AutoreleasePool::current().drain();
-    (void)raw;
+    CountedLayer::destroyed = 0;
+    engine::createAutoreleased<CountedLayer>(pics_.url("/pic.png"), placeholder(), 0.0f);
+    engine::AutoreleasePool::current().drain();  // nobody but the layer itself holds it now
+    EXPECT_EQ(CountedLayer::destroyed, 0);
+    ASSERT_TRUE(pumpUntil([] { return CountedLayer::destroyed == 1; }));
+    EXPECT_EQ(hits_, 1);
 }
 
 TEST_F(AvatarTest, AvatarOfTheStandInServer) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "game/net/HttpClientHelper.h"
 #include "game/net/Replies.h"
 
 namespace {
@@ -86,6 +87,22 @@ TEST(Replies, UpdateAndPlayUserList) {
     ASSERT_TRUE(ids);
     EXPECT_EQ(*ids, (std::vector<std::string>{"a", "c"}));
     EXPECT_FALSE(Replies::playUserList(parse(R"({"parlo_user_id":"a"})")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Replies, DeeplyNestedReplyParsesWithoutExhaustingTheStack) {
+    const std::size_t depth = 500000;
+    const std::string body = std::string(depth, '[') + std::string(depth, ']');
+    rapidjson::Document d;
+    EXPECT_TRUE(HttpClientHelper::parseReply(body, d));
+    EXPECT_TRUE(d.IsArray());
+    EXPECT_FALSE(Replies::update(d));
+    EXPECT_FALSE(Replies::ranking(d).isObject);
+    rapidjson::Document broken;
+    EXPECT_FALSE(HttpClientHelper::parseReply(std::string(depth, '{'), broken));
 }
 
 }  // namespace
