@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainScene.h"
+#include "game/play/GameMainUserController.h"
 
 using engine::TouchPhase;
 using engine::Vec2;
@@ -32,7 +33,17 @@ bool AutoPlayDriver::canPlay(GameMainScene* scene) const {
 bool AutoPlayDriver::pointOfBall(GameMainScene* scene, int id, Vec2& out) const {
     CustomPhysicsSprite* ball = scene->getBallAtId(id);
     if (!ball || !ball->isPresence() || !ball->getParent()) return false;
-    out = ball->getParent()->convertToWorldSpace(ball->getPosition());
+    Vec2 p = ball->getPosition();
+    // A ball lying over the hole is touched on its far side, as a finger would: the hole is
+    // asked before any ball.
+    engine::Node* dust = scene->getDust();
+    if (dust && GameMainUserController::circleContainPoint(dust, p)) {
+        Vec2 away = (p - dust->getPosition()).normalized();
+        if (away.x == 0 && away.y == 0) away = {1, 0};
+        const engine::Size size = ball->getContentSize();
+        p = p + away * ((size.width + size.height) * 0.3f * 0.85f);
+    }
+    out = ball->getParent()->convertToWorldSpace(p);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -71,6 +72,7 @@ protected:
         // Nothing of the built asset tree: the frames above and no layouts.
         engine::FileUtils::getInstance()->setResourceRoot(dir_.string());
         engine::FileUtils::getInstance()->setSearchPaths({});
+        engine::LayoutLoader::clearCache();  // parsed layouts are kept by file name
     }
 
     void TearDown() override {
@@ -80,6 +82,7 @@ protected:
         engine::AutoreleasePool::current().drain();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::PhysicsShapeCache::getInstance()->removeAllShapes();
+        engine::LayoutLoader::clearCache();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
