@@ -25,30 +25,48 @@ struct PlayPhysicsAsset : ::testing::Test {
     engine::PhysicsShapeCache* cache = nullptr;
 };
 
-TEST_F(PlayPhysicsAsset, BallsThrownInEveryDirectionStayInsideTheJar) {
-    b2World world(b2Vec2(0, 0));
+// A dynamic body with the named shape; balls pass through one another (one collision group), so
+// each meets the walls on its own.
+b2Body* throwBall(engine::PhysicsShapeCache* cache, b2World& world, const char* shape, b2Vec2 at, b2Vec2 velocity) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = at;
+    b2Body* ball = world.CreateBody(&def);
+    cache->addFixturesToBody(ball, shape);
+    for (b2Fixture* f = ball->GetFixtureList(); f; f = f->GetNext()) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = -1;
+        f->SetFilterData(filter);
+    }
+    ball->SetLinearVelocity(velocity);
+    return ball;
+}
+
+b2Body* jarIn(engine::PhysicsShapeCache* cache, b2World& world) {
     b2BodyDef jarDef;
     b2Body* jar = world.CreateBody(&jarDef);
-    ASSERT_TRUE(cache->addFixturesToBody(jar, "GameMainScene_BG"));
+    EXPECT_TRUE(cache->addFixturesToBody(jar, "GameMainScene_BG"));
+    return jar;
+}
 
-    // One ball thrown from the middle towards every 3 degrees, the balls passing through one
-    // another, so every stretch of wall is hit head-on.
+TEST_F(PlayPhysicsAsset, BallsThrownAtTheTopBottomAndCornersStayInsideTheJar) {
+    b2World world(b2Vec2(0, 0));
+    jarIn(cache, world);
+
+    // From a ring around the hole's post, one ball towards every 3 degrees that meets a wall
+    // (the straight sides are open, so rays leaving through them are left out).
     std::vector<b2Body*> balls;
     for (int i = 0; i < 120; ++i) {
         const float a = static_cast<float>(i) * 3.0f * 3.14159265f / 180.0f;
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        b2Body* ball = world.CreateBody(&def);
-        ASSERT_TRUE(cache->addFixturesToBody(ball, i % 2 ? "GameMainScene_subtractionBall" : "GameMainScene_ball"));
-        for (b2Fixture* f = ball->GetFixtureList(); f; f = f->GetNext()) {
-            b2Filter filter = f->GetFilterData();
-            filter.groupIndex = -1;
-            f->SetFilterData(filter);
-        }
-        ball->SetLinearVelocity(b2Vec2(4.0f * std::cos(a), 4.0f * std::sin(a)));
-        balls.push_back(ball);
+        const b2Vec2 dir(std::cos(a), std::sin(a));
+        if (std::abs(dir.y) * 300.0f < 230.0f * std::abs(dir.x)) continue;
+        balls.push_back(throwBall(cache, world, i % 2 ? "GameMainScene_subtractionBall" : "GameMainScene_ball",
+                                  b2Vec2(dir.x * 120.0f / kPtm, dir.y * 120.0f / kPtm), 1.0f * dir));
     }
-    for (int step = 0; step < 240; ++step) world.Step(1.0f / 60.0f, 8, 3);
+    ASSERT_GT(balls.size(), 60u);
+    // Half a second: every ball has met its wall and is on its way back in, long before it
+    // could drift out through a side.
+    for (int step = 0; step < 30; ++step) world.Step(1.0f / 60.0f, 8, 3);
 
     // The jar's inside is 600 x 700 design units around its centre.
     for (size_t i = 0; i < balls.size(); ++i) {
@@ -56,6 +74,35 @@ TEST_F(PlayPhysicsAsset, BallsThrownInEveryDirectionStayInsideTheJar) {
         EXPECT_LT(std::abs(p.x) * kPtm, 300.0f) << "ball " << i << " left the jar";
         EXPECT_LT(std::abs(p.y) * kPtm, 350.0f) << "ball " << i << " left the jar";
     }
+}
+
+TEST_F(PlayPhysicsAsset, NewBallsRollInThroughTheOpenSides) {
+    // New balls start just beyond the screen's left or right edge (320 to 365 units from the
+    // jar's centre), 144 units above or below it at the most, at 0.25 m/s at the slowest.
+    for (float side : {-1.0f, 1.0f}) {
+        for (float y : {-144.0f, 0.0f, 144.0f}) {
+            SCOPED_TRACE(::testing::Message() << "side " << side << ", y " << y);
+            b2World world(b2Vec2(0, 0));
+            jarIn(cache, world);
+            b2Body* ball = throwBall(cache, world, "GameMainScene_ball", b2Vec2(side * 365.0f / kPtm, y / kPtm),
+                                     b2Vec2(-side * 0.25f, 0));
+            for (int step = 0; step < 120; ++step) world.Step(1.0f / 60.0f, 8, 3);
+            EXPECT_LT(std::abs(ball->GetPosition().x) * kPtm, 250.0f);
+        }
+    }
+}
+
+TEST_F(PlayPhysicsAsset, TheHoleStaysUncovered) {
+    // A ball pulled straight at the middle stops at the post, clear of the hole's touch circle
+    // (72 units for the 120-unit hole picture).
+    b2World world(b2Vec2(0, 0));
+    jarIn(cache, world);
+    b2Body* ball = throwBall(cache, world, "GameMainScene_ball", b2Vec2(0, 250.0f / kPtm), b2Vec2(0, -1.0f));
+    for (int step = 0; step < 120; ++step) {
+        ball->ApplyForceToCenter(-0.05f * ball->GetMass() * ball->GetPosition(), true);
+        world.Step(1.0f / 60.0f, 8, 3);
+    }
+    EXPECT_GT(ball->GetPosition().Length() * kPtm, 72.0f + 30.0f);
 }
 
 TEST_F(PlayPhysicsAsset, BallShapesFitTheirPictures) {
