@@ -14,21 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// The replacements below pair malloc with free themselves; GCC's check cannot see that once
-// it inlines them into their callers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -52,7 +38,7 @@ void BM_ParticleFrame(benchmark::State& state) {
     parent->addChild(ps);
     engine::NullRenderer renderer;
     for (int i = 0; i < 120; ++i) ps->update(1.0f / 60);  // warm: the pool is full
-    long long before = gAllocations.load();
+    long long before = bench::allocationCount.load();
     long long frames = 0;
     for (auto _ : state) {
         ps->update(1.0f / 60);
@@ -62,7 +48,7 @@ void BM_ParticleFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames ? frames : 1);
+        static_cast<double>(bench::allocationCount.load() - before) / static_cast<double>(frames ? frames : 1);
     state.counters["particles"] = ps->getParticleCount();
     engine::RandomSource::setInstance(nullptr);
 }

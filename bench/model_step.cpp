@@ -10,26 +10,7 @@
 #include <memory>
 #include <new>
 
-namespace {
-std::atomic<long long> allocationCount{0};
-} // namespace
-
-// The replacements pair malloc with free on purpose, which the compiler cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -93,9 +74,9 @@ void runSteps(benchmark::State& state, bool fever) {
             steps = 0;
             state.ResumeTiming();
         }
-        const long long before = allocationCount.load(std::memory_order_relaxed);
+        const long long before = bench::allocationCount.load(std::memory_order_relaxed);
         model->receiveDtAndBallsPosition(frameSeconds, positions);
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationCount.load(std::memory_order_relaxed) - before;
         unresolved += model->peekSelectedBallsInfoList().size() == 2 ? 1 : 0;
         inFever += model->isFeverMode() ? 1 : 0;
         benchmark::DoNotOptimize(model->getTimeLeft());

@@ -34,23 +34,7 @@
 #include "game/play/GameMainScene.h"
 #include "game/play/RandomSource.h"
 
-namespace {
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -169,11 +153,11 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
             const auto status = layer->getModel().getGameStatus();
 
             renderer.drawing = false;
-            const long long before = allocationCount.load(std::memory_order_relaxed);
+            const long long before = bench::allocationCount.load(std::memory_order_relaxed);
             const auto t0 = Clock::now();
             director->tick(kFrame);
             const auto t1 = Clock::now();
-            const long long allocations = allocationCount.load(std::memory_order_relaxed) - before;
+            const long long allocations = bench::allocationCount.load(std::memory_order_relaxed) - before;
             if (layer->getIsPlaying() && !layer->getIsUpdateSuspended()) {
                 run.updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 // Quiet: the clock runs (not READY, time up or the last bonus), no finger

@@ -26,22 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-// --- heap allocation counter (every operator new in the process) -------------------------
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Kept out of line: inlined into callers, GCC pairs malloc with delete and warns.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -290,10 +275,10 @@ void pairedFrames(benchmark::State& state, SdlRenderer::Backend backend) {
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        long long before = g_allocations.load(std::memory_order_relaxed);
+        long long before = bench::allocationCount.load(std::memory_order_relaxed);
         engineSide->move(f);
         d->tick(1 / 60.0f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationCount.load(std::memory_order_relaxed) - before;
         finish(r->sdlRenderer());
         auto t1 = Clock::now();
         rawSide.draw(f++);

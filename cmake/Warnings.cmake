@@ -3,6 +3,10 @@
 add_library(quorvel_flags INTERFACE)
 target_compile_options(quorvel_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wno-unused-parameter)
+# GCC 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(quorvel_flags INTERFACE -Wno-restrict)
+endif()
 if(QUORVEL_WERROR)
   target_compile_options(quorvel_flags INTERFACE -Werror)
 endif()
