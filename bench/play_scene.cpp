@@ -2,7 +2,9 @@
 // scene checks, actions and a scene-graph walk) against the 16.7 ms of a 60 Hz frame,
 // heap allocations in frames where nothing resolves, and the same play frames drawn by the
 // SDL backend at 640 x 960 on its OpenGL driver (llvmpipe here) and on its software driver.
-// Allocations are counted by replacing the global allocation functions.
+// Allocations are counted by replacing the global allocation functions. With
+// QUORVEL_BENCH_TRACE_QUIET=N in the environment, the call stacks of the first N quiet frames
+// that allocate are printed to stderr (see bench/AllocationCounter.h).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RandomSource.h"
 #include "engine/director/Director.h"
@@ -39,7 +42,10 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kFrames = 4800;  // READY, 60 s of play, time up and the last bonus
+// A whole play, READY to the results: 60 s on the clock, +5 s for each fever, the clock held
+// 2.5 s for each special weapon, then time up and the last bonus (about 8,700 frames under
+// the bot). The cap only guards against a play that never ends.
+constexpr int kMaxFrames = 20000;
 
 // Passes textures through to the real backend but draws only while drawing is on, so that
 // the director's own tick measures the update alone and the draw is timed by itself.
@@ -104,6 +110,15 @@ void prepareFiles() {
     const auto dir = std::filesystem::temp_directory_path() / "quorvel-bench-play";
     std::filesystem::create_directories(dir);
     engine::SettingsStore::setSharedFilePath((dir / "settings.json").string());
+    // Sounds are found as the game finds them, so that effects load once and play from memory.
+    engine::AudioSystem::getInstance().setPathResolver(
+        [](const std::string& name) { return engine::FileUtils::getInstance()->fullPathForFilename(name); });
+}
+
+std::size_t runningBallActions(const GameMainScene& layer) {
+    std::size_t n = 0;
+    for (const auto& ball : layer.getBallsList()) n += ball->getNumberOfRunningActions();
+    return n;
 }
 
 // One whole play with the bot, on `backend` (null: the null backend, update only).
@@ -142,8 +157,11 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
         }
         SDL_Renderer* sdl = nullptr;
         if (auto* s = dynamic_cast<engine::SdlRenderer*>(&backend)) sdl = s->sdlRenderer();
-        run.updateMs.reserve(kFrames);
-        for (int frame = 0; frame < kFrames; ++frame) {
+        run.updateMs.reserve(kMaxFrames);
+        const char* traceSetting = std::getenv("QUORVEL_BENCH_TRACE_QUIET");
+        int quietFramesToTrace = traceSetting ? std::atoi(traceSetting) : 0;
+        if (quietFramesToTrace > 0) bench::AllocationTrace::prepare();
+        for (int frame = 0; frame < kMaxFrames && !layer->hasResults(); ++frame) {
             touchesThisFrame = 0;
             driver.onFrame(layer.get());
             const int points = layer->getModel().getTotalPoints();
@@ -151,17 +169,25 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
             const CustomPhysicsSprite* stockFront =
                 layer->getBallsStock().empty() ? nullptr : layer->getBallsStock().front().get();
             const auto status = layer->getModel().getGameStatus();
+            const std::size_t records = layer->getModel().peekBallsInfoList().size();
+            const std::size_t ballActions = runningBallActions(*layer);
+            const bool listening = layer->isTouchListenerAttached();
 
             renderer.drawing = false;
             const long long before = bench::allocationCount.load(std::memory_order_relaxed);
+            if (quietFramesToTrace > 0) bench::AllocationTrace::arm();
             const auto t0 = Clock::now();
             director->tick(kFrame);
             const auto t1 = Clock::now();
+            bench::AllocationTrace::disarm();
             const long long allocations = bench::allocationCount.load(std::memory_order_relaxed) - before;
             if (layer->getIsPlaying() && !layer->getIsUpdateSuspended()) {
                 run.updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 // Quiet: the clock runs (not READY, time up or the last bonus), no finger
-                // moved and nothing resolved (score, balls and statuses unchanged).
+                // moved and nothing resolved: score, balls, records and statuses unchanged,
+                // no ball began an animation, and no special weapon is under way (from the press
+                // to the end of its cut-in the touch listener is off; its victims burst a second
+                // after the press, without a score change in that frame).
                 const auto now = layer->getModel().getGameStatus();
                 const bool running = now == GameMainModel::GameStatus::Playing ||
                                      now == GameMainModel::GameStatus::FeverIn ||
@@ -169,12 +195,19 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
                 const bool quiet = running && touchesThisFrame == 0 && points == layer->getModel().getTotalPoints() &&
                                    inPlay == layer->getBallsList().size() && status == layer->getModel().getGameStatus() &&
                                    stockFront == (layer->getBallsStock().empty() ? nullptr
-                                                                                 : layer->getBallsStock().front().get());
+                                                                                 : layer->getBallsStock().front().get()) &&
+                                   records == layer->getModel().peekBallsInfoList().size() &&
+                                   runningBallActions(*layer) <= ballActions && listening &&
+                                   layer->isTouchListenerAttached();
                 if (quiet) {
                     ++run.quietFrames;
                     run.quietAllocations += allocations;
                     run.quietFramesWithAllocations += allocations > 0 ? 1 : 0;
                     run.maxQuietAllocations = std::max(run.maxQuietAllocations, allocations);
+                    if (allocations > 0 && quietFramesToTrace > 0) {
+                        --quietFramesToTrace;
+                        bench::AllocationTrace::report("quiet frame");
+                    }
                 }
             }
             if (draw) {

@@ -125,7 +125,9 @@ void BMFontLabel::setMaxLineWidth(float width) {
 void BMFontLabel::relayout() {
     quads_.clear();
     if (!font_) {
-        layout_ = {};
+        layout_.glyphs.clear();
+        layout_.lineWidths.clear();
+        layout_.width = 0;
         setContentSize({});
         return;
     }
@@ -136,7 +138,8 @@ void BMFontLabel::relayout() {
                             return ch ? static_cast<float>(ch->xadvance) * s : 0.0f;
                         },
                         [&d, s](char32_t a, char32_t b) { return static_cast<float>(d.kerning(a, b)) * s; }};
-    layout_ = layoutText(decodeUtf8(text_), metrics, maxLineWidth_, align_);
+    layoutText(text_, metrics, maxLineWidth_, align_, layout_, layoutBuffers_);
+    reserveQuads(layout_.glyphs.size());
     const float lineHeight = static_cast<float>(d.lineHeight) * s;
     const float height = lineHeight * static_cast<float>(std::max(1, layout_.lineCount()));
     for (const auto& lg : layout_.glyphs) {
@@ -156,6 +159,13 @@ void BMFontLabel::relayout() {
         quads_.push_back(q);
     }
     setContentSize({layout_.width, height});
+}
+
+void BMFontLabel::reserveQuads(std::size_t glyphs) {
+    const std::size_t room = std::max(kLabelReservedGlyphs, glyphs);
+    quads_.reserve(room);
+    vertices_.reserve(room * 4);
+    indices_.reserve(room * 6);
 }
 
 void BMFontLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

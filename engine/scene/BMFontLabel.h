@@ -67,6 +67,7 @@ private:
         int page = 0;
     };
     void relayout();
+    void reserveQuads(std::size_t glyphs);
 
     std::string text_;
     std::string fntFile_;
@@ -74,6 +75,7 @@ private:
     float maxLineWidth_ = 0;
     std::shared_ptr<BMFont> font_;
     TextLayoutResult layout_;
+    TextLayoutBuffers layoutBuffers_;
     std::vector<GlyphQuad> quads_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

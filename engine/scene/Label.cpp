@@ -48,6 +48,7 @@ void Label::setFontSize(float size) {
 
 void Label::setFontFile(const std::string& fontFile) {
     fontFile_ = fontFile;
+    face_.reset();  // looked up again, even for the same name (the default font may have changed)
     relayout();
 }
 
@@ -72,19 +73,28 @@ void Label::relayout() {
     auto& cache = LabelGlyphCache::getInstance();
     const float ps = cache.pixelScale();
     const int px = std::max(1, static_cast<int>(std::lround(fontSize_ * ps)));
-    face_ = cache.sharedFace(fontFile_, px, 0);
-    outlineFace_ = outlineSize_ > 0 ? cache.sharedFace(fontFile_, px, std::max(1, static_cast<int>(std::lround(outlineSize_ * ps))))
-                                    : nullptr;
+    const int outlinePx = outlineSize_ > 0 ? std::max(1, static_cast<int>(std::lround(outlineSize_ * ps))) : 0;
+    // The faces are looked up again only when the font changes: a new text alone reuses them
+    // (the lookup resolves the file's path, which costs allocations every time).
+    if (!face_ || px != facePixels_ || outlinePx != faceOutline_ || fontFile_ != faceFontFile_) {
+        face_ = cache.sharedFace(fontFile_, px, 0);
+        outlineFace_ = outlinePx > 0 ? cache.sharedFace(fontFile_, px, outlinePx) : nullptr;
+        faceFontFile_ = fontFile_;
+        facePixels_ = px;
+        faceOutline_ = outlinePx;
+    }
     quads_.clear();
     if (!face_) {
-        layout_ = {};
+        layout_.glyphs.clear();
+        layout_.lineWidths.clear();
+        layout_.width = 0;
         setContentSize(dimensions_);
         return;
     }
     GlyphFace* face = face_.get();
     TextMetrics metrics{[face, ps](char32_t c) { return face->glyph(c).advance / ps; },
                         [face, ps](char32_t a, char32_t b) { return face->kerning(a, b) / ps; }};
-    layout_ = layoutText(decodeUtf8(text_), metrics, dimensions_.width, hAlign_);
+    layoutText(text_, metrics, dimensions_.width, hAlign_, layout_, layoutBuffers_);
     lineHeight_ = face->lineHeight() / ps;
     const float textHeight = lineHeight_ * static_cast<float>(std::max(1, layout_.lineCount()));
     const float edge = outlineFace_ ? static_cast<float>(outlineFace_->outline()) / ps : 0.0f;
@@ -114,10 +124,25 @@ void Label::relayout() {
             quads_.push_back(q);
         }
     };
+    reserveQuads(layout_.glyphs.size() * (outlineFace_ ? 2 : 1));
     // Outlines first so that every fill lies over every outline, as one painted shape.
     if (outlineFace_) addQuads(outlineFace_, true);
     addQuads(face_, false);
     setContentSize(size);
+}
+
+void Label::reserveQuads(std::size_t quads) {
+    const std::size_t room = std::max(kLabelReservedGlyphs * (outlineFace_ ? 2 : 1), quads);
+    quads_.reserve(room);
+    vertices_.reserve(room * 4);
+    indices_.reserve(room * 6);
+}
+
+void Label::prepareGlyphs(std::string_view characters) {
+    for (char32_t c : decodeUtf8(characters)) {
+        if (face_) face_->glyph(c);
+        if (outlineFace_) outlineFace_->glyph(c);
+    }
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

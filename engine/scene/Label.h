@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/layout/LayoutData.h"
@@ -34,6 +35,9 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
+    // Rasterises these characters into the label's faces now, so that a text made of them
+    // later (a clock's digits) is shown without new glyphs being drawn and uploaded mid-play.
+    void prepareGlyphs(std::string_view characters);
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
     void setFontFile(const std::string& fontFile);
@@ -64,6 +68,7 @@ private:
         bool outline = false;
     };
     void relayout();
+    void reserveQuads(std::size_t quads);
 
     std::string text_;
     std::string fontFile_;
@@ -77,8 +82,12 @@ private:
 
     std::shared_ptr<GlyphFace> face_;
     std::shared_ptr<GlyphFace> outlineFace_;
+    std::string faceFontFile_;  // what face_ and outlineFace_ were looked up for
+    int facePixels_ = 0;
+    int faceOutline_ = 0;
     float lineHeight_ = 0;
     TextLayoutResult layout_;
+    TextLayoutBuffers layoutBuffers_;
     std::vector<GlyphQuad> quads_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

@@ -6,6 +6,12 @@ namespace engine {
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
+    decodeUtf8(s, out);
+    return out;
+}
+
+void decodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
@@ -37,7 +43,6 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
-    return out;
 }
 
 namespace {
@@ -71,36 +76,37 @@ bool breakBetween(char32_t a, char32_t b) {
 
 }  // namespace
 
-TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metrics, float maxWidth,
-                            TextHAlign align) {
-    TextLayoutResult r;
+namespace {
+
+void layoutInto(const std::u32string& text, const TextMetrics& metrics, float maxWidth, TextHAlign align,
+                TextLayoutResult& r, std::vector<LaidGlyph>& line) {
+    r.glyphs.clear();
+    r.lineWidths.clear();
+    r.width = 0;
+    line.clear();  // the line being filled, x from its start
     auto kern = [&](char32_t a, char32_t b) { return metrics.kerning ? metrics.kerning(a, b) : 0.0f; };
-    std::vector<LaidGlyph> line;  // the line being filled, x from its start
     float penX = 0;
     char32_t prev = 0;
     int lineIndex = 0;
-    auto lineWidth = [&](const std::vector<LaidGlyph>& g) {
+    // Ends the current line after its first `count` glyphs, which leave `line`.
+    auto flush = [&](std::size_t count) {
         // The width ends at the last visible character's advance; trailing spaces do not count.
         float w = 0;
-        for (const auto& lg : g)
-            if (!isSpace(lg.code)) w = lg.x + metrics.advance(lg.code);
-        return w;
-    };
-    auto flush = [&](std::vector<LaidGlyph>& g) {
-        float w = lineWidth(g);
-        for (auto& lg : g) {
+        for (std::size_t i = 0; i < count; ++i) {
+            LaidGlyph lg = line[i];
             if (isSpace(lg.code)) continue;
+            w = lg.x + metrics.advance(lg.code);
             lg.line = lineIndex;
             r.glyphs.push_back(lg);
         }
         r.lineWidths.push_back(w);
         ++lineIndex;
-        g.clear();
+        line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(count));
     };
     for (char32_t c : text) {
         if (c == U'\r') continue;
         if (c == U'\n') {
-            flush(line);
+            flush(line.size());
             penX = 0;
             prev = 0;
             continue;
@@ -117,14 +123,13 @@ TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metri
                 char32_t after = i < line.size() ? line[i].code : c;
                 if (breakBetween(before, after)) { cut = i; break; }
             }
-            std::vector<LaidGlyph> rest(line.begin() + static_cast<std::ptrdiff_t>(cut), line.end());
-            line.resize(cut);
-            flush(line);
+            flush(cut);
             // Spaces where the line wrapped are dropped; the carried part starts at x = 0.
-            while (!rest.empty() && isSpace(rest.front().code)) rest.erase(rest.begin());
-            float shift = rest.empty() ? 0 : rest.front().x;
-            for (auto& lg : rest) lg.x -= shift;
-            line = std::move(rest);
+            std::size_t spaces = 0;
+            while (spaces < line.size() && isSpace(line[spaces].code)) ++spaces;
+            line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spaces));
+            float shift = line.empty() ? 0 : line.front().x;
+            for (auto& lg : line) lg.x -= shift;
             penX = line.empty() ? 0 : line.back().x + metrics.advance(line.back().code);
             k = line.empty() ? 0.0f : kern(line.back().code, c);
             x = penX + k;
@@ -133,14 +138,34 @@ TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metri
         penX = x + adv;
         prev = c;
     }
-    flush(line);
+    flush(line.size());
     r.width = maxWidth > 0 ? maxWidth : (r.lineWidths.empty() ? 0.0f : *std::max_element(r.lineWidths.begin(), r.lineWidths.end()));
     for (auto& g : r.glyphs) {
         float lw = r.lineWidths[static_cast<std::size_t>(g.line)];
         if (align == TextHAlign::Center) g.x += (r.width - lw) * 0.5f;
         else if (align == TextHAlign::Right) g.x += r.width - lw;
     }
+}
+
+}  // namespace
+
+TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metrics, float maxWidth,
+                            TextHAlign align) {
+    TextLayoutResult r;
+    std::vector<LaidGlyph> line;
+    layoutInto(text, metrics, maxWidth, align, r, line);
     return r;
+}
+
+void layoutText(std::string_view text, const TextMetrics& metrics, float maxWidth, TextHAlign align,
+                TextLayoutResult& out, TextLayoutBuffers& buffers) {
+    const std::size_t room = std::max(kLabelReservedGlyphs, text.size());
+    buffers.codes.reserve(room);
+    buffers.line.reserve(room);
+    out.glyphs.reserve(room);
+    out.lineWidths.reserve(4);
+    decodeUtf8(text, buffers.codes);
+    layoutInto(buffers.codes, metrics, maxWidth, align, out, buffers.line);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace engine {
 // Decodes UTF-8; every malformed sequence becomes U+FFFD so that outside text never breaks
 // a label.
 std::u32string decodeUtf8(std::string_view text);
+// The same into `out`, whose room is reused.
+void decodeUtf8(std::string_view text, std::u32string& out);
 
 // Where each character of a text goes: lines from "\n" and from wrapping at a width, then
 // horizontal alignment inside the box. Shared by the TrueType and bitmap-font labels, which
@@ -36,5 +39,20 @@ struct TextMetrics {
 
 TextLayoutResult layoutText(const std::u32string& text, const TextMetrics& metrics, float maxWidth,
                             TextHAlign align);
+
+// Labels keep room for this many characters from their first layout, so that a counter
+// whose digits grow (a score, a clock, a coin count) never reallocates in the middle of a play.
+inline constexpr std::size_t kLabelReservedGlyphs = 32;
+
+// Room a label keeps between layouts so that text that changes every frame (a clock, a score
+// counting up) is laid out again without allocating once the buffers have grown.
+struct TextLayoutBuffers {
+    std::u32string codes;         // the decoded text
+    std::vector<LaidGlyph> line;  // the line being filled
+};
+
+// Lays out UTF-8 `text` into `out`, reusing `out`'s and `buffers`' room.
+void layoutText(std::string_view text, const TextMetrics& metrics, float maxWidth, TextHAlign align,
+                TextLayoutResult& out, TextLayoutBuffers& buffers);
 
 }  // namespace engine

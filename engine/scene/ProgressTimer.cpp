@@ -58,8 +58,14 @@ void ProgressTimer::setBarChangeRate(const Vec2& rate) {
 
 std::vector<Vec2> ProgressTimer::visibleShape() const {
     std::vector<Vec2> shape;
+    visibleShape(shape);
+    return shape;
+}
+
+void ProgressTimer::visibleShape(std::vector<Vec2>& shape) const {
+    shape.clear();
     const float alpha = percentage_ / 100.0f;
-    if (alpha <= 0) return shape;
+    if (alpha <= 0) return;
     if (type_ == Type::Bar) {
         Vec2 lo, hi;
         for (int axis = 0; axis < 2; ++axis) {
@@ -71,8 +77,8 @@ std::vector<Vec2> ProgressTimer::visibleShape() const {
             (axis == 0 ? lo.x : lo.y) = std::clamp(a, 0.0f, 1.0f);
             (axis == 0 ? hi.x : hi.y) = std::clamp(b, 0.0f, 1.0f);
         }
-        shape = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-        return shape;
+        shape.assign({{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}});
+        return;
     }
     // Radial: computed clockwise; counter-clockwise is the mirror image.
     Vec2 m = reverse_ ? Vec2{1 - midpoint_.x, midpoint_.y} : midpoint_;
@@ -87,12 +93,12 @@ std::vector<Vec2> ProgressTimer::visibleShape() const {
     shape.push_back(alpha >= 1 ? Vec2{m.x, 1} : exitPoint(m, sweep));
     if (reverse_)
         for (Vec2& p : shape) p.x = 1 - p.x;
-    return shape;
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!sprite_) return;
-    std::vector<Vec2> shape = visibleShape();
+    visibleShape(shape_);
+    const std::vector<Vec2>& shape = shape_;
     if (shape.size() < 3) return;
     Texture* tex = sprite_->getTexture();
     const Rect& r = sprite_->getTextureRect();

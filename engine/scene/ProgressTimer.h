@@ -45,6 +45,8 @@ public:
     // The visible part as a triangle fan (Radial: centre first) or a quad (Bar), in 0..1 of
     // the picture with y upwards. Empty at 0 percent.
     std::vector<Vec2> visibleShape() const;
+    // The same into `shape`, whose room is reused: drawing every frame allocates nothing.
+    void visibleShape(std::vector<Vec2>& shape) const;
 
 private:
     RefPtr<Sprite> sprite_;
@@ -53,6 +55,7 @@ private:
     bool reverse_ = false;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 barChangeRate_{1, 1};
+    std::vector<Vec2> shape_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };

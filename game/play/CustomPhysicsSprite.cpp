@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -21,15 +22,37 @@ float CustomPhysicsSprite::GM = 0.1f;
 
 namespace {
 
-constexpr const char* kBallShape = "GameMainScene_ball";
-constexpr const char* kSubtractionShape = "GameMainScene_subtractionBall";
+// Shape names as strings made once: a ball's shape changes whenever it leaves the screen,
+// and making a name this long would allocate each time.
+const std::string kBallShape = "GameMainScene_ball";
+const std::string kSubtractionShape = "GameMainScene_subtractionBall";
 constexpr Color3B kDisabledColor{134, 150, 191};
 
-std::string frameName(const char* format, int n) {
+std::string formatName(const char* format, int n) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, n);
     return buffer;
 }
+
+// Frame names are made once per number: pictures change every few frames, and each of these
+// names is too long to be made without a heap allocation.
+class FrameNames {
+public:
+    explicit FrameNames(const char* format) : format_(format) {
+        for (int n = 0; n < kCount; ++n) names_[static_cast<std::size_t>(n)] = formatName(format, n);
+    }
+    const std::string& operator()(int n) {
+        if (n >= 0 && n < kCount) return names_[static_cast<std::size_t>(n)];
+        other_ = formatName(format_, n);
+        return other_;
+    }
+
+private:
+    static constexpr int kCount = 16;
+    const char* format_;
+    std::array<std::string, kCount> names_;
+    std::string other_;
+};
 
 void playSound(const char* name) { PlaySound::playEffect(name); }
 
@@ -39,15 +62,21 @@ bool isRareHoney(int ballType) { return ballType >= 4 && ballType <= 6; }
 
 }  // namespace
 
-std::string CustomPhysicsSprite::normalFrameName(int n) { return frameName("GameMainScene_ball%d_normal.png", n); }
-std::string CustomPhysicsSprite::selectedFrameName(int n) {
-    return frameName("GameMainScene_ball%d_selected.png", n);
+const std::string& CustomPhysicsSprite::normalFrameName(int n) {
+    static FrameNames names("GameMainScene_ball%d_normal.png");
+    return names(n);
 }
-std::string CustomPhysicsSprite::subtractionFrameName(int level) {
-    return frameName("GameMainScene_subtractionBall%d_normal.png", level);
+const std::string& CustomPhysicsSprite::selectedFrameName(int n) {
+    static FrameNames names("GameMainScene_ball%d_selected.png");
+    return names(n);
 }
-std::string CustomPhysicsSprite::subtractionEffectFrameName(int level) {
-    return frameName("GameMainScene_subtractionBallEffect%d.png", level);
+const std::string& CustomPhysicsSprite::subtractionFrameName(int level) {
+    static FrameNames names("GameMainScene_subtractionBall%d_normal.png");
+    return names(level);
+}
+const std::string& CustomPhysicsSprite::subtractionEffectFrameName(int level) {
+    static FrameNames names("GameMainScene_subtractionBallEffect%d.png");
+    return names(level);
 }
 
 CustomPhysicsSprite* CustomPhysicsSprite::create() {
@@ -188,7 +217,7 @@ void CustomPhysicsSprite::update(float) {
     glowSprite->setPosition(getPosition());
 }
 
-void CustomPhysicsSprite::setBallShape(const char* shape) {
+void CustomPhysicsSprite::setBallShape(const std::string& shape) {
     if (b2Body* body = getB2Body()) {
         PhysicsShapeCache::getInstance()->setBodyShape(body, shape);
         setAnchorPoint(PhysicsShapeCache::getInstance()->anchorPointForShape(shape));

@@ -75,10 +75,10 @@ public:
     static engine::Vec2 centralForce(float mass, engine::Vec2 position, engine::Size windowSize);
 
     // Frame names of the play sheet.
-    static std::string normalFrameName(int number);
-    static std::string selectedFrameName(int number);
-    static std::string subtractionFrameName(int level);
-    static std::string subtractionEffectFrameName(int level);
+    static const std::string& normalFrameName(int number);
+    static const std::string& selectedFrameName(int number);
+    static const std::string& subtractionFrameName(int level);
+    static const std::string& subtractionEffectFrameName(int level);
 
 private:
     enum class Copy { None, AfterimageInPreBalls };
@@ -96,7 +96,7 @@ private:
     void moveAfterimageToPreBalls(GameMainScene* scene);
     void returnAfterimage(GameMainScene* scene);
     void takeOffScreen();
-    void setBallShape(const char* shape);
+    void setBallShape(const std::string& shape);
 
     int id = 0;
     int number = 1;

@@ -250,6 +250,9 @@ void GameMainScene::createUI() {
     PlayText::set(find("GameMainScene_totalPoints"), "0");
     coinsCountText = dynamic_cast<ui::Text*>(find("GameMainScene_coinsCount"));
     PlayText::set(find("GameMainScene_coinsCount"), "0");
+    for (const char* counter : {"GameMainScene_totalPoints", "GameMainScene_coinsCount", "GameMainScene_timer"}) {
+        PlayText::prepareDigits(find(counter));
+    }
 
     // Fever gauge.
     chainGauge = dynamic_cast<ui::LoadingBar*>(find("GameMainScene_chainUI/GameMainScene_chainPtMeter_gauge"));

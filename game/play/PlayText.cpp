@@ -1,6 +1,7 @@
 #include "game/play/PlayText.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "engine/scene/BMFontLabel.h"
 #include "engine/scene/Label.h"
@@ -52,6 +53,15 @@ void set(engine::Node* node, const std::string& text) {
         l->setString(text);
     } else if (auto* l2 = dynamic_cast<engine::Label*>(node)) {
         l2->setString(text);
+    }
+}
+
+void prepareDigits(engine::Node* node) {
+    static constexpr std::string_view kDigits = "0123456789,+-:";
+    if (auto* t = dynamic_cast<engine::ui::Text*>(node)) {
+        if (engine::Label* label = t->getRenderer()) label->prepareGlyphs(kDigits);
+    } else if (auto* l = dynamic_cast<engine::Label*>(node)) {
+        l->prepareGlyphs(kDigits);
     }
 }
 

@@ -18,6 +18,9 @@ long long parseNumber(const std::string& text);
 std::string prefixed(const char* prefix, const std::string& text);
 
 void set(engine::Node* node, const std::string& text);
+// Readies a counting text's digits and group marks before the play starts (a TrueType text
+// would otherwise draw and upload each new digit the first time it shows).
+void prepareDigits(engine::Node* node);
 std::string get(const engine::Node* node);
 
 }  // namespace PlayText

@@ -30,10 +30,9 @@ TEST_F(GlyphCache, AClockTextReusesItsGlyphsEveryFrame) {
     GlyphFace* face = LabelGlyphCache::getInstance().face("", 32);
     ASSERT_NE(face, nullptr);
     NullRenderer renderer;
-    // Warm up with every digit once; from then on no text of digits renders anything.
-    clock->setString("12:34");
-    clock->setString("56:78");
-    clock->setString("90:00");
+    // Every digit readied up front, then drawn once (the page goes up with them all); from
+    // then on no text of digits renders or uploads anything.
+    clock->prepareGlyphs("0123456789:");
     clock->draw(renderer, AffineTransform::identity());
     const int rasterized = face->rasterizedCount();
     const int uploads = face->uploadCount();
@@ -113,6 +112,15 @@ TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
     ASSERT_TRUE(label);
     EXPECT_GT(label->getLineCount(), 2);
     EXPECT_EQ(label->getContentSize(), Size(120, 200));
+    // A label reuses its layout room: a short text and the long one again lay out as new.
+    const int wrappedLines = label->getLineCount();
+    const int wrappedQuads = label->quadCount();
+    label->setString("はち");
+    EXPECT_EQ(label->getLineCount(), 1);
+    EXPECT_EQ(label->quadCount(), 2);
+    label->setString("こんにちは、はちみつ！こんにちは、はちみつ！");
+    EXPECT_EQ(label->getLineCount(), wrappedLines);
+    EXPECT_EQ(label->quadCount(), wrappedQuads);
     RefPtr<Label> single = Label::createWithTTF("はちみつ", "", 24);
     EXPECT_EQ(single->getLineCount(), 1);
     EXPECT_GT(single->getContentSize().width, 24 * 3);
