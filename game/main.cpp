@@ -22,6 +22,7 @@
 #include "game/app/SceneRegistry.h"
 #include "game/net/Urls.h"
 #include "game/app/SceneSwitch.h"
+#include "game/dialogs/AutoPlayDialogs.h"
 #include "game/play/PlaySceneLaunch.h"
 #include "game/scenes/OpeningScene.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     const engine::CommandLineOptions& o = parsed.options;
 
     PlaySceneLaunch::configure(o.items, o.autoplay);
+    AutoPlayDialogs::install(o.autoplay);
     const std::string first = o.start.empty() ? kFirstScene : o.start;
     if (!SceneRegistry::instance().contains(first)) {
         std::string known;

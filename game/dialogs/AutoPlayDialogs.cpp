@@ -26,18 +26,19 @@ State& state() {
     return s;
 }
 
-const bool installed = [] {
-    state().choice = choiceFromText(std::getenv("QUORVEL_AUTOPLAY_CONTINUE"));
-    if (state().choice != Choice::None) {
-        static int target;
-        engine::Director::getInstance()->getScheduler()->schedule([](float) { onFrame(); }, &target, 0,
-                                                                  engine::kRepeatForever, 0, false,
-                                                                  "AutoPlayDialogs");
-    }
-    return true;
-}();
-
 }  // namespace
+
+void install(bool autoplay) {
+    // The bot plays a whole play to its final score, so it answers the continue offer too:
+    // by declining unless told to take it (taking spends the player's jewels).
+    Choice choice = choiceFromText(std::getenv("QUORVEL_AUTOPLAY_CONTINUE"));
+    if (choice == Choice::None && autoplay) choice = Choice::Decline;
+    state().choice = choice;
+    if (choice == Choice::None) return;
+    static int target;
+    engine::Director::getInstance()->getScheduler()->schedule([](float) { onFrame(); }, &target, 0,
+                                                              engine::kRepeatForever, 0, false, "AutoPlayDialogs");
+}
 
 Choice choiceFromText(const char* text) {
     if (!text) return Choice::None;
