@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,27 +63,49 @@ std::string playShape(int plays) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // --shape_out=PATH also writes the table to PATH.
+    // --shape_out=PATH also writes the table to PATH. --shape_check=PATH only plays the 1,000
+    // plays and fails unless their table is the one saved at PATH: the rules or the bot
+    // changed, on purpose or not (the test run does this; rewrite the file when on purpose).
     const char* shapeOut = nullptr;
+    const char* shapeCheck = nullptr;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--shape_out=", 12) == 0) {
             shapeOut = argv[i] + 12;
+        } else if (std::strncmp(argv[i], "--shape_check=", 14) == 0) {
+            shapeCheck = argv[i] + 14;
         } else {
             rest.push_back(argv[i]);
         }
     }
-    int count = static_cast<int>(rest.size());
-    benchmark::Initialize(&count, rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (shapeCheck == nullptr) {
+        int count = static_cast<int>(rest.size());
+        benchmark::Initialize(&count, rest.data());
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
 
     const std::string table = playShape(1000);
     std::fputs(table.c_str(), stdout);
     if (shapeOut != nullptr) {
-        if (std::FILE* file = std::fopen(shapeOut, "w")) {
-            std::fputs(table.c_str(), file);
-            std::fclose(file);
+        std::FILE* file = std::fopen(shapeOut, "w");
+        if (file == nullptr || std::fputs(table.c_str(), file) < 0 || std::fclose(file) != 0) {
+            std::fprintf(stderr, "bench_model_plays: cannot write %s\n", shapeOut);
+            return 1;
+        }
+    }
+    if (shapeCheck != nullptr) {
+        std::ifstream saved(shapeCheck);
+        if (!saved) {
+            std::fprintf(stderr, "bench_model_plays: cannot read %s\n", shapeCheck);
+            return 1;
+        }
+        std::ostringstream text;
+        text << saved.rdbuf();
+        if (text.str() != table) {
+            std::fprintf(stderr, "bench_model_plays: the play shape differs from %s, which says:\n%s", shapeCheck,
+                         text.str().c_str());
+            return 1;
         }
     }
     return 0;

@@ -17,6 +17,9 @@ void openOn(GameMainScene& scene) {
 }  // namespace
 
 void install() {
+    // Both dialogs are placed, hidden, while the play screen is built, so that the first
+    // pause or time up opens one at once instead of building and loading it then.
+    GameMainScene::setDialogsPresetter([](GameMainScene& scene, engine::Node*) { preSet(scene); });
     GameMainScene::setPauseDialogOpener([](GameMainScene& scene, int) {
         preSet(scene);
         ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();

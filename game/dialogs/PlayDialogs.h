@@ -6,7 +6,8 @@ class GameMainScene;
 // the continue dialog from its first time up, both on "GameMainScene_UI" at the current depth.
 namespace PlayDialogs {
 
-// Installs the openers (done once at program start; tests call it themselves).
+// Installs the openers and the placing of both dialogs when the play screen is built (done
+// once at program start; tests call it themselves).
 void install();
 // Attaches the two dialogs, hidden, under the play's UI root.
 void preSet(GameMainScene& scene);

@@ -25,6 +25,7 @@ protected:
     void TearDown() override {
         GameMainScene::setPauseDialogOpener(nullptr);
         GameMainScene::setContinueDialogOpener(nullptr);
+        GameMainScene::setDialogsPresetter(nullptr);
         DialogTest::TearDown();
     }
     static int storedJewels() { return engine::SettingsStore::getInstance().getIntegerForKey(UserDataKeys::JEWELS); }
@@ -52,7 +53,7 @@ TEST_F(PlayDialogsTest, BothDialogsWaitHiddenOnThePlaysUIAndPausingTwiceOpensOnc
     GameMainScene* scene = startPlaying();
     auto* pause = ModalLayer_i01_Pause::getInstance();
     auto* confirm = ModalLayer_i02_ConfirmContinue::getInstance();
-    PlayDialogs::preSet(*scene);
+    // Placed by the building of the play screen itself, before any pause or time up.
     EXPECT_EQ(pause->getParent(), scene->getUI());
     EXPECT_EQ(confirm->getParent(), scene->getUI());
     EXPECT_FALSE(pause->isVisible());
