@@ -156,8 +156,8 @@ public:
 
     // Results.
     void calculateFinalScore();
-    // The score submission and the ranking-up search plug in here; without them the record
-    // is only kept (and announced on the standard output).
+    // The ranking-up search on the cached ranking and the score submission (virtual so that
+    // tests can keep a play off the network).
     virtual void checkRankingUp(GameScoreData& record, int finalScore);
     virtual void sendDataAfterClear(const GameScoreData& record, int finalScore);
     void onGameClearRequestCompleted(rapidjson::Document& reply, GameScoreData record);

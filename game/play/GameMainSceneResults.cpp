@@ -7,6 +7,7 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/app/UserDataKeys.h"
 #include "game/play/GameMainScene.h"
+#include "game/play/PlaySceneLaunch.h"
 
 namespace {
 
@@ -103,10 +104,13 @@ void GameMainScene::calculateFinalScore() {
     if (record.getHighScoreAnimationInfo().isEnabled) checkRankingUp(record, finalScore);
     results_ = record;
     hasResults_ = true;
-    std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n", finalScore,
-                record.getItemBonusScore(), record.getLevelBonusScore(), record.getExperiencePoints(),
-                record.getGameCoinsNumber());
-    std::fflush(stdout);
+    // The game keeps no log; a play under the bot reports how it ended, for whoever runs it.
+    if (PlaySceneLaunch::isAutoplay()) {
+        std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n", finalScore,
+                    record.getItemBonusScore(), record.getLevelBonusScore(), record.getExperiencePoints(),
+                    record.getGameCoinsNumber());
+        std::fflush(stdout);
+    }
     // Unit tests take the record here and stay off the network.
     if (resultsListener()) {
         resultsListener()(record);
