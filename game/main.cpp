@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     hostOptions.screenshot = o.screenshot;
     hostOptions.frameWidth = static_cast<int>(GameApp::kDesignWidth);
     hostOptions.frameHeight = static_cast<int>(GameApp::kDesignHeight);
+    hostOptions.minimumWindowWidth = GameApp::kNarrowestFrameWithPictures;
 
     GameApp app;
     app.setFirstScene([first] { return SceneRegistry::instance().create(first); });

@@ -1,6 +1,7 @@
 #include "engine/platform/Host.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/director/Director.h"
@@ -23,17 +24,28 @@ void requestSurface(const SurfaceAttributes& a) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
 }
 
-// The preferred window size, shrunk (keeping its shape) to fit the desktop.
-void fitToDisplay(int& w, int& h) {
+void fitToDisplay(int& w, int& h, int minimumWidth) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    const double room = 0.92;
-    double scale = std::min({1.0, usable.w * room / w, usable.h * room / h});
-    w = std::max(1, static_cast<int>(w * scale));
-    h = std::max(1, static_cast<int>(h * scale));
+    fitWindowSize(w, h, usable.w, usable.h, minimumWidth);
 }
 
 }  // namespace
+
+void fitWindowSize(int& w, int& h, int usableWidth, int usableHeight, int minimumWidth) {
+    if (w <= 0 || h <= 0 || usableWidth <= 0 || usableHeight <= 0) return;
+    const double room = 0.92;
+    const double scale = std::min({1.0, usableWidth * room / w, usableHeight * room / h});
+    const int preferredWidth = w, preferredHeight = h;
+    w = std::max(1, static_cast<int>(preferredWidth * scale));
+    h = std::max(1, static_cast<int>(preferredHeight * scale));
+    // Never narrower than the program asks, even if the window then runs past the desktop:
+    // below that width it would have no pictures to show.
+    if (w < minimumWidth && minimumWidth <= preferredWidth) {
+        w = minimumWidth;
+        h = static_cast<int>(std::lround(static_cast<double>(preferredHeight) * minimumWidth / preferredWidth));
+    }
+}
 
 Host::Host(HostOptions options) : options_(std::move(options)) {}
 
@@ -71,7 +83,7 @@ bool Host::init(const SurfaceAttributes& attributes) {
         renderer_ = SdlRenderer::createHeadless(options_.frameWidth, options_.frameHeight);
     } else {
         int w = options_.frameWidth, h = options_.frameHeight;
-        fitToDisplay(w, h);
+        fitToDisplay(w, h, options_.minimumWindowWidth);
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

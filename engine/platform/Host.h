@@ -22,7 +22,13 @@ struct HostOptions {
     std::string title = "Quorvel";
     int frameWidth = 640;   // headless frame / preferred window size in pixels
     int frameHeight = 960;
+    int minimumWindowWidth = 0;  // a window shrunk to fit the desktop stays at least this wide
 };
+
+// The window size for a preferred w x h on a desktop whose usable area is usableWidth x
+// usableHeight: shrunk, keeping its shape, to fit with a margin, but never below
+// minimumWidth (0: no floor) nor above the preferred size.
+void fitWindowSize(int& w, int& h, int usableWidth, int usableHeight, int minimumWidth);
 
 // The desktop host: the window (or an offscreen frame), the renderer and the frame loop that
 // drives the director. The mouse is the single finger, Esc is the back key, and losing or

@@ -22,7 +22,7 @@ namespace {
 constexpr double kTallRatio = 1.55;
 constexpr double kLargeFrameWidth = 900;
 constexpr int kLargeTextureSize = 4000;
-constexpr double kMediumFrameWidth = 480;
+constexpr double kMediumFrameWidth = GameApp::kNarrowestFrameWithPictures - 1;
 constexpr float kLargeSetHeight = 2048;
 constexpr float kMediumSetHeight = 960;
 constexpr const char* kSharedSheet = "Common";

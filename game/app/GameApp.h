@@ -18,6 +18,9 @@ class Scene;
 class GameApp : public engine::Application {
 public:
     static constexpr float kDesignWidth = 640;
+    // The narrowest frame for which chooseResources picks a picture set (M needs more than
+    // 480 pixels): the desktop window is never shrunk below it.
+    static constexpr int kNarrowestFrameWithPictures = 481;
     static constexpr float kDesignHeight = 960;
 
     // The resource set a frame gets: its directory ("" for none), content scale and policy.

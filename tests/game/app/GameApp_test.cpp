@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/io/ProtectedStore.h"
+#include "engine/platform/Host.h"
 #include "game/app/GameConst.h"
 #include "game/app/UserData.h"
 #include "game/app/UserDataKeys.h"
@@ -47,6 +48,28 @@ TEST(GameAppResources, SetAndPolicyFollowTheFrame) {
         EXPECT_FLOAT_EQ(r.contentScaleFactor, c.scale);
         EXPECT_EQ(r.policy, c.policy);
     }
+}
+
+TEST(GameAppResources, TheDesktopWindowIsNeverTooNarrowForPictures) {
+    struct Desktop {
+        int usableWidth, usableHeight, expectedWidth, expectedHeight;
+    };
+    // A large desktop keeps the design size; a 1366 x 768 laptop (about 728 usable) would
+    // shrink the window to 446 pixels wide, where no picture set exists, so it stays 481 wide.
+    const Desktop desktops[] = {{2560, 1400, 640, 960}, {1366, 728, 481, 722}, {800, 560, 481, 722}};
+    for (const Desktop& d : desktops) {
+        SCOPED_TRACE(std::to_string(d.usableWidth) + " x " + std::to_string(d.usableHeight));
+        int w = static_cast<int>(GameApp::kDesignWidth), h = static_cast<int>(GameApp::kDesignHeight);
+        engine::fitWindowSize(w, h, d.usableWidth, d.usableHeight, GameApp::kNarrowestFrameWithPictures);
+        EXPECT_EQ(w, d.expectedWidth);
+        EXPECT_EQ(h, d.expectedHeight);
+        EXPECT_EQ(GameApp::chooseResources(w, h, 4096).directory, "M");
+    }
+    // Without a floor the laptop's window is shrunk to fit, keeping its shape.
+    int w = 640, h = 960;
+    engine::fitWindowSize(w, h, 1366, 728, 0);
+    EXPECT_EQ(w, 446);
+    EXPECT_EQ(h, 669);
 }
 
 TEST(GameAppResources, SearchPathsPutTheSetFirstAndTheRestBehindInOrder) {
