@@ -35,7 +35,8 @@ std::string formatName(const char* format, int n) {
 }
 
 // Frame names are made once per number: pictures change every few frames, and each of these
-// names is too long to be made without a heap allocation.
+// names is too long to be made without a heap allocation. A number outside the table (never
+// a ball's) is made on each call into one shared string, to be used at once.
 class FrameNames {
 public:
     explicit FrameNames(const char* format) : format_(format) {
