@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -95,6 +96,59 @@ bool readNumber(const rapidjson::Value& v, double& out) {
         return false;
     }
     return true;
+}
+
+// The JSON reader's exact number conversion indexes its table of powers of ten out of bounds
+// on a number whose digits reach far below 1e-340 ("0.0000000018446744073E-333"), which only
+// a damaged file holds: the shortest form of any double, which the store writes, ends no lower
+// than 1e-340 (the smallest subnormal is "5e-324"; 17 digits at most). Such a file is refused
+// before the reader sees it. Counts the power of ten of each number's last written digit.
+bool hasNumberBeyondTheReadersReach(std::string_view text) {
+    constexpr long kLowestLastDigit = -340;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    bool inString = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            ++i;
+            continue;
+        }
+        if (c != '-' && !digit(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '-') ++i;
+        while (i < text.size() && digit(text[i])) ++i;
+        long fractionDigits = 0;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            while (i < text.size() && digit(text[i])) {
+                ++fractionDigits;
+                ++i;
+            }
+        }
+        long exponent = 0;
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            ++i;
+            bool negative = false;
+            if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+            while (i < text.size() && digit(text[i])) {
+                if (exponent < 1000000) exponent = exponent * 10 + (text[i] - '0');
+                ++i;
+            }
+            if (negative) exponent = -exponent;
+        }
+        if (exponent - std::min(fractionDigits, 1000000L) < kLowestLastDigit) return true;
+    }
+    return false;
 }
 
 // Narrowing a double beyond float's range is undefined; such a value saturates instead.
@@ -205,6 +259,7 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
 
 bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
     out.clear();
+    if (hasNumberBeyondTheReadersReach(text)) return false;
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;

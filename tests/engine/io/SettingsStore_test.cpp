@@ -69,6 +69,10 @@ TEST_F(SettingsStoreTest, EveryTypeComesBackExactlyFromTheFile) {
         s.setFloatForKey("inf", std::numeric_limits<float>::infinity());
         s.setDoubleForKey("third", 1.0 / 3.0);
         s.setDoubleForKey("small", 1e-300);
+        // The extremes of double: the store's own numbers never look damaged to its reader.
+        s.setDoubleForKey("subnormal", std::numeric_limits<double>::denorm_min());
+        s.setDoubleForKey("subnormalWide", 4.9406564584124654e-322);
+        s.setDoubleForKey("largest", -std::numeric_limits<double>::max());
         s.setStringForKey("text", awkward);
         s.setStringForKey("empty", "");
         s.setStringForKey("key with \"quotes\"\n", "v");
@@ -87,6 +91,9 @@ TEST_F(SettingsStoreTest, EveryTypeComesBackExactlyFromTheFile) {
     }
     EXPECT_EQ(r.getDoubleForKey("third"), 1.0 / 3.0);
     EXPECT_EQ(r.getDoubleForKey("small"), 1e-300);
+    EXPECT_EQ(r.getDoubleForKey("subnormal"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(r.getDoubleForKey("subnormalWide"), 4.9406564584124654e-322);
+    EXPECT_EQ(r.getDoubleForKey("largest"), -std::numeric_limits<double>::max());
     EXPECT_EQ(r.getStringForKey("text"), awkward);
     EXPECT_TRUE(r.hasKey("empty"));
     EXPECT_EQ(r.getStringForKey("empty", "default"), "");
@@ -134,6 +141,9 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
         // A relaxed infinity with an exponent once overran the JSON reader's buffer.
         R"({"format":1,"values":{"userCoins":{"float":InfinityE0081}}})",
         "InfinityE0081,66,6666660000i",
+        // Digits reaching far below 1e-340 sent the reader's exact conversion out of bounds.
+        R"({"format":1,"values":{"userCoins":{"double":0.0000000018446744073E-333}}})",
+        R"({"format":1,"values":{"userCoins":{"double":128.74836467836484838364836483643636483648e-336}}})",
     };
     for (const auto& bytes : corrupt) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
