@@ -8,24 +8,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/media/WebText.h"
+
 namespace engine {
 
 namespace {
 
 // ---- small text helpers -------------------------------------------------------------------
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trim(std::string_view s) {
-    auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-    return s;
-}
+using webtext::lower;
+using webtext::trim;
 
 std::optional<float> parseNumber(std::string_view s) {
     s = trim(s);

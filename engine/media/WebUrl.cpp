@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/media/WebText.h"
+
 namespace engine {
 
 namespace {
@@ -12,18 +14,8 @@ bool isSchemeChar(char c, bool first) {
     return !first && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trim(std::string_view s) {
-    auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
-    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-    return s;
-}
+using webtext::lower;
+using webtext::trim;
 
 std::string removeDotSegments(std::string_view path) {
     std::vector<std::string_view> out;
