@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     hostOptions.frameWidth = static_cast<int>(GameApp::kDesignWidth);
     hostOptions.frameHeight = static_cast<int>(GameApp::kDesignHeight);
     hostOptions.minimumWindowWidth = GameApp::kNarrowestFrameWithPictures;
+    hostOptions.title = GameApp::kWindowTitle;
 
     GameApp app;
     app.setFirstScene([first] { return SceneRegistry::instance().create(first); });

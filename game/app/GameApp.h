@@ -17,6 +17,8 @@ class Scene;
 // choice of first scene made by the start-up.
 class GameApp : public engine::Application {
 public:
+    // The title the launch gives the drawing view (the desktop window).
+    static constexpr const char* kWindowTitle = "My Game";
     static constexpr float kDesignWidth = 640;
     // The narrowest frame for which chooseResources picks a picture set (M needs more than
     // 480 pixels): the desktop window is never shrunk below it.
