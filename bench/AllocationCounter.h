@@ -6,8 +6,9 @@
 //
 // To find where a frame allocates, a benchmark can arm `bench::AllocationTrace` around the
 // code it measures: while armed, each allocation's call stack is kept in a fixed buffer (no
-// allocation of its own; a stack seen again is counted), and `report` prints the kept stacks to stderr as the program's
-// offsets, which `addr2line -f -C -e <program>` turns into functions and lines.
+// allocation of its own; a stack seen again is counted), and `report` prints the kept stacks to
+// stderr as the program's offsets, which `addr2line -f -C -e <program>` turns into functions and
+// lines.
 #include <execinfo.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ namespace bench {
 inline std::atomic<long long> allocationCount{0};
 
 class AllocationTrace {
-public:
+  public:
     static constexpr int kStacks = 32;
     static constexpr int kDepth = 16;
 
@@ -41,7 +42,9 @@ public:
     static void disarm() { armed_.store(false); }
     static int kept() { return kept_; }
     [[gnu::noinline]] static void record() {
-        if (!armed_.load(std::memory_order_acquire) || !pthread_equal(owner_, pthread_self()) || busy_) return;
+        if (!armed_.load(std::memory_order_acquire) || !pthread_equal(owner_, pthread_self()) ||
+            busy_)
+            return;
         busy_ = true;
         void* frames[kDepth];
         const int depth = backtrace(frames, kDepth);
@@ -72,7 +75,7 @@ public:
         }
     }
 
-private:
+  private:
     static inline std::atomic<bool> armed_{false};
     static inline pthread_t owner_{};
     static inline bool busy_ = false;
@@ -90,8 +93,18 @@ private:
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}

@@ -1,8 +1,7 @@
 // The cost of a text that changes every frame (the play clock, the score): relaying out a
 // label from the glyph cache against rasterising the same text afresh each frame.
-#include <benchmark/benchmark.h>
-
 #include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -13,7 +12,9 @@
 
 namespace {
 
-void clockText(int i, char* out, std::size_t n) { std::snprintf(out, n, "%02d:%02d", (i / 60) % 60, i % 60); }
+void clockText(int i, char* out, std::size_t n) {
+    std::snprintf(out, n, "%02d:%02d", (i / 60) % 60, i % 60);
+}
 
 // A cached label: setString + draw per frame.
 void BM_ClockLabelFromGlyphCache(benchmark::State& state) {

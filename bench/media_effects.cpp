@@ -8,13 +8,12 @@
 #include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/RandomSource.h"
 #include "engine/media/WebPageLayout.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleSystem.h"
-
-#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -48,7 +47,8 @@ void BM_ParticleFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocationCount.load() - before) / static_cast<double>(frames ? frames : 1);
+        static_cast<double>(bench::allocationCount.load() - before) /
+        static_cast<double>(frames ? frames : 1);
     state.counters["particles"] = ps->getParticleCount();
     engine::RandomSource::setInstance(nullptr);
 }
@@ -57,8 +57,9 @@ BENCHMARK(BM_ParticleFrame)->Arg(200)->Arg(1000);
 void BM_WebPageLayout(benchmark::State& state) {
     std::string html = "<html><body><h1>お知らせ</h1>";
     for (int i = 0; i < 40; ++i)
-        html += "<p>今週のイベントについてのお知らせです。<b>ランキング</b>の集計は月曜日です。"
-                "<a href='news.html'>詳しくはこちら</a></p><ul><li>ライフ</li><li>コイン</li></ul>";
+        html +=
+            "<p>今週のイベントについてのお知らせです。<b>ランキング</b>の集計は月曜日です。"
+            "<a href='news.html'>詳しくはこちら</a></p><ul><li>ライフ</li><li>コイン</li></ul>";
     html += "</body></html>";
     engine::WebLayoutOptions opt;
     opt.width = 320;
@@ -66,7 +67,8 @@ void BM_WebPageLayout(benchmark::State& state) {
         engine::WebPage page = engine::layoutWebPage(html, opt);
         benchmark::DoNotOptimize(page.items.data());
     }
-    state.SetBytesProcessed(static_cast<long long>(state.iterations()) * static_cast<long long>(html.size()));
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(html.size()));
 }
 BENCHMARK(BM_WebPageLayout);
 

@@ -1,10 +1,6 @@
 // Whole plays by the bot on the rules model alone: plays per second, and the shape of a
 // play over 1,000 seeded plays (lowest, median and highest final score, average chain
 // length), printed as the table kept in bench/expected_play_shape.txt.
-#include "game/play/AutoPlayer.h"
-#include "game/play/AutoPlayerModelRunner.h"
-#include "game/play/GameMainModel.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +10,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/play/AutoPlayer.h"
+#include "game/play/AutoPlayerModelRunner.h"
+#include "game/play/GameMainModel.h"
 
 namespace {
 
@@ -48,19 +48,20 @@ std::string playShape(int plays) {
                               ? scores[scores.size() / 2]
                               : (scores[scores.size() / 2 - 1] + scores[scores.size() / 2]) / 2.0;
     char table[512];
-    std::snprintf(table, sizeof table,
-                  "# Shape of a bot play on the rules model: %d plays, seeds 1 to %d, no items\n"
-                  "plays                 %d\n"
-                  "score minimum         %d\n"
-                  "score median          %.1f\n"
-                  "score maximum         %d\n"
-                  "average chain length  %.2f\n",
-                  plays, plays, plays, scores.front(), median, scores.back(),
-                  chains == 0 ? 0.0 : static_cast<double>(chainBalls) / static_cast<double>(chains));
+    std::snprintf(
+        table, sizeof table,
+        "# Shape of a bot play on the rules model: %d plays, seeds 1 to %d, no items\n"
+        "plays                 %d\n"
+        "score minimum         %d\n"
+        "score median          %.1f\n"
+        "score maximum         %d\n"
+        "average chain length  %.2f\n",
+        plays, plays, plays, scores.front(), median, scores.back(),
+        chains == 0 ? 0.0 : static_cast<double>(chainBalls) / static_cast<double>(chains));
     return table;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     // --shape_out=PATH also writes the table to PATH. --shape_check=PATH only plays the 1,000
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
         std::ostringstream text;
         text << saved.rdbuf();
         if (text.str() != table) {
-            std::fprintf(stderr, "bench_model_plays: the play shape differs from %s, which says:\n%s", shapeCheck,
-                         text.str().c_str());
+            std::fprintf(stderr,
+                         "bench_model_plays: the play shape differs from %s, which says:\n%s",
+                         shapeCheck, text.str().c_str());
             return 1;
         }
     }

@@ -1,8 +1,6 @@
 // The play model's frame step with 26 balls and a chain being drawn: time per step and heap
 // allocations per step, counted here by replacing the global allocation functions. A step
 // in which nothing resolves must not allocate. (The no-throw forms of new call these.)
-#include "game/play/GameMainModel.h"
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 #include <new>
 
 #include "bench/AllocationCounter.h"
+#include "game/play/GameMainModel.h"
 
 namespace {
 
@@ -20,13 +19,15 @@ constexpr float frameSeconds = 1.0f / 60.0f;
 std::vector<GameMainModel::BallPosition> gridPositions(const GameMainModel& model) {
     std::vector<GameMainModel::BallPosition> positions;
     for (std::size_t i = 0; i < model.peekBallsInfoList().size(); ++i) {
-        positions.push_back({70.0f + 100.0f * static_cast<float>(i % 6), 130.0f + 100.0f * static_cast<float>(i / 6)});
+        positions.push_back({70.0f + 100.0f * static_cast<float>(i % 6),
+                             130.0f + 100.0f * static_cast<float>(i / 6)});
     }
     return positions;
 }
 
 // Resolves 3 + 7 on the first two balls, which lie next to each other on the grid.
-void eraseFirstPair(GameMainModel& model, const std::vector<GameMainModel::BallPosition>& positions) {
+void eraseFirstPair(GameMainModel& model,
+                    const std::vector<GameMainModel::BallPosition>& positions) {
     model.peekBallsInfoList()[0]->number = 3;
     model.peekBallsInfoList()[1]->number = 7;
     model.touchBall(model.peekBallsInfoList()[0]->id);
@@ -40,7 +41,8 @@ void eraseFirstPair(GameMainModel& model, const std::vector<GameMainModel::BallP
 // A model past its start delay with a chain of 1 + 2 being drawn; with `fever`, five quick
 // combos first so that the fever gauge drains and the combo window runs during the steps.
 std::unique_ptr<GameMainModel> drawingModel(bool fever, std::uint32_t seed) {
-    auto model = std::make_unique<GameMainModel>(ItemSelectedState(8, false), std::make_shared<SeededRandomSource>(seed));
+    auto model = std::make_unique<GameMainModel>(ItemSelectedState(8, false),
+                                                 std::make_shared<SeededRandomSource>(seed));
     const auto positions = gridPositions(*model);
     model->receiveDtAndBallsPosition(2.0f, positions);
     if (fever) {
@@ -88,10 +90,14 @@ void runSteps(benchmark::State& state, bool fever) {
     state.counters["in_fever"] = static_cast<double>(inFever) / iterations;
 }
 
-void BM_StepWhileDrawingChain(benchmark::State& state) { runSteps(state, false); }
-void BM_StepWhileDrawingChainInFever(benchmark::State& state) { runSteps(state, true); }
+void BM_StepWhileDrawingChain(benchmark::State& state) {
+    runSteps(state, false);
+}
+void BM_StepWhileDrawingChainInFever(benchmark::State& state) {
+    runSteps(state, true);
+}
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_StepWhileDrawingChain);
 BENCHMARK(BM_StepWhileDrawingChainInFever);

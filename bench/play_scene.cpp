@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/RandomSource.h"
@@ -37,8 +38,6 @@
 #include "game/play/GameMainScene.h"
 #include "game/play/RandomSource.h"
 
-#include "bench/AllocationCounter.h"
-
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -50,29 +49,33 @@ constexpr int kMaxFrames = 20000;
 // Passes textures through to the real backend but draws only while drawing is on, so that
 // the director's own tick measures the update alone and the draw is timed by itself.
 class GatedRenderer final : public engine::Renderer {
-public:
+  public:
     explicit GatedRenderer(engine::Renderer& inner) : inner_(inner) {}
     bool drawing = false;
     engine::RefPtr<engine::Texture> createTexture(int w, int h, const std::uint8_t* rgba,
                                                   const std::string& key) override {
         return inner_.createTexture(w, h, rgba, key);
     }
-    void setViewport(int w, int h, const engine::AffineTransform& t) override { inner_.setViewport(w, h, t); }
+    void setViewport(int w, int h, const engine::AffineTransform& t) override {
+        inner_.setViewport(w, h, t);
+    }
     void beginFrame(engine::Color4B clear) override {
         if (drawing) inner_.beginFrame(clear);
     }
-    void drawTriangles(engine::Texture* texture, engine::BlendMode blend, const engine::Vertex* v, int vc,
-                       const int* idx, int ic) override {
+    void drawTriangles(engine::Texture* texture, engine::BlendMode blend, const engine::Vertex* v,
+                       int vc, const int* idx, int ic) override {
         if (drawing) inner_.drawTriangles(texture, blend, v, vc, idx, ic);
     }
     void endFrame() override {
         if (drawing) inner_.endFrame();
     }
-    bool readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override { return inner_.readPixels(rgba, w, h); }
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
+        return inner_.readPixels(rgba, w, h);
+    }
     int maxTextureSize() const override { return inner_.maxTextureSize(); }
     const char* name() const override { return inner_.name(); }
 
-private:
+  private:
     engine::Renderer& inner_;
 };
 
@@ -104,15 +107,17 @@ void prepareFiles() {
     done = true;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(QUORVEL_ASSET_DIR);
-    for (const char* p : {"M", "M/BitmapFonts", "csb", "fonts", "Particles", "sound/OGG/BGM", "sound/OGG/SE"}) {
+    for (const char* p :
+         {"M", "M/BitmapFonts", "csb", "fonts", "Particles", "sound/OGG/BGM", "sound/OGG/SE"}) {
         files->addSearchPath(p);
     }
     const auto dir = std::filesystem::temp_directory_path() / "quorvel-bench-play";
     std::filesystem::create_directories(dir);
     engine::SettingsStore::setSharedFilePath((dir / "settings.json").string());
     // Sounds are found as the game finds them, so that effects load once and play from memory.
-    engine::AudioSystem::getInstance().setPathResolver(
-        [](const std::string& name) { return engine::FileUtils::getInstance()->fullPathForFilename(name); });
+    engine::AudioSystem::getInstance().setPathResolver([](const std::string& name) {
+        return engine::FileUtils::getInstance()->fullPathForFilename(name);
+    });
 }
 
 std::size_t runningBallActions(const GameMainScene& layer) {
@@ -180,7 +185,8 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
             director->tick(kFrame);
             const auto t1 = Clock::now();
             bench::AllocationTrace::disarm();
-            const long long allocations = bench::allocationCount.load(std::memory_order_relaxed) - before;
+            const long long allocations =
+                bench::allocationCount.load(std::memory_order_relaxed) - before;
             if (layer->getIsPlaying() && !layer->getIsUpdateSuspended()) {
                 run.updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
                 // Quiet: the clock runs (not READY, time up or the last bonus), no finger
@@ -192,10 +198,13 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
                 const bool running = now == GameMainModel::GameStatus::Playing ||
                                      now == GameMainModel::GameStatus::FeverIn ||
                                      now == GameMainModel::GameStatus::FeverOut;
-                const bool quiet = running && touchesThisFrame == 0 && points == layer->getModel().getTotalPoints() &&
-                                   inPlay == layer->getBallsList().size() && status == layer->getModel().getGameStatus() &&
-                                   stockFront == (layer->getBallsStock().empty() ? nullptr
-                                                                                 : layer->getBallsStock().front().get()) &&
+                const bool quiet = running && touchesThisFrame == 0 &&
+                                   points == layer->getModel().getTotalPoints() &&
+                                   inPlay == layer->getBallsList().size() &&
+                                   status == layer->getModel().getGameStatus() &&
+                                   stockFront == (layer->getBallsStock().empty()
+                                                      ? nullptr
+                                                      : layer->getBallsStock().front().get()) &&
                                    records == layer->getModel().peekBallsInfoList().size() &&
                                    runningBallActions(*layer) <= ballActions && listening &&
                                    layer->isTouchListenerAttached();
@@ -248,7 +257,9 @@ void BM_PlaySceneUpdate(benchmark::State& state) {
     state.counters["goal_p99_ms"] = 0.5;
     state.counters["quiet_frames"] = static_cast<double>(run.quietFrames);
     state.counters["allocs_per_quiet_frame"] =
-        run.quietFrames ? static_cast<double>(run.quietAllocations) / static_cast<double>(run.quietFrames) : 0;
+        run.quietFrames
+            ? static_cast<double>(run.quietAllocations) / static_cast<double>(run.quietFrames)
+            : 0;
     state.counters["quiet_frames_allocating"] = static_cast<double>(run.quietFramesWithAllocations);
     state.counters["max_allocs_quiet_frame"] = static_cast<double>(run.maxQuietAllocations);
     state.counters["reached_results"] = run.reachedResults ? 1 : 0;
@@ -275,8 +286,12 @@ void drawOn(benchmark::State& state, engine::SdlRenderer::Backend kind) {
     state.counters["p99_share_of_60Hz_frame"] = p.p99 / (1000.0 / 60.0);
 }
 
-void BM_PlaySceneDrawOpenGL(benchmark::State& state) { drawOn(state, engine::SdlRenderer::Backend::OpenGL); }
-void BM_PlaySceneDrawSoftware(benchmark::State& state) { drawOn(state, engine::SdlRenderer::Backend::Software); }
+void BM_PlaySceneDrawOpenGL(benchmark::State& state) {
+    drawOn(state, engine::SdlRenderer::Backend::OpenGL);
+}
+void BM_PlaySceneDrawSoftware(benchmark::State& state) {
+    drawOn(state, engine::SdlRenderer::Backend::Software);
+}
 BENCHMARK(BM_PlaySceneDrawOpenGL)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaySceneDrawSoftware)->Iterations(1)->Unit(benchmark::kMillisecond);
 

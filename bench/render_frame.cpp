@@ -11,22 +11,21 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-
-#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -96,8 +95,12 @@ Placement glowAt(int k, int f) {
     return {60 + (k % 10) * 58.0f, 150 + (k / 10) * 120.0f, 0.8f + 0.4f * std::sin(t),
             f * 2.0f + k * 6.0f};
 }
-Placement textAt(int k) { return {200 + k * (kGlyphW + 2), 900, 1, 0}; }
-float glyphU(int k) { return static_cast<float>((k * 23) % (kAtlas - 24)); }
+Placement textAt(int k) {
+    return {200 + k * (kGlyphW + 2), 900, 1, 0};
+}
+float glyphU(int k) {
+    return static_cast<float>((k * 23) % (kAtlas - 24));
+}
 
 // --- the engine side -----------------------------------------------------------------------
 struct EngineFrame {
@@ -306,8 +309,12 @@ void pairedFrames(benchmark::State& state, SdlRenderer::Backend backend) {
     engine::AutoreleasePool::current().drain();
 }
 
-void BM_PlayFrame_Software(benchmark::State& s) { pairedFrames(s, SdlRenderer::Backend::Software); }
-void BM_PlayFrame_OpenGL(benchmark::State& s) { pairedFrames(s, SdlRenderer::Backend::OpenGL); }
+void BM_PlayFrame_Software(benchmark::State& s) {
+    pairedFrames(s, SdlRenderer::Backend::Software);
+}
+void BM_PlayFrame_OpenGL(benchmark::State& s) {
+    pairedFrames(s, SdlRenderer::Backend::OpenGL);
+}
 BENCHMARK(BM_PlayFrame_Software)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrame_OpenGL)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -319,10 +326,11 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [name, r] : results()) {
-        std::printf("%-9s engine %7.3f ms  raw SDL %7.3f ms  engine/raw %.3f (goal <= 1.15)  "
-                    "draw calls %d (runs: 4)  heap allocations per frame %.2f (goal 0)\n",
-                    name.c_str(), r.engineMs, r.rawMs, r.rawMs > 0 ? r.engineMs / r.rawMs : 0,
-                    r.drawCalls, r.allocsPerFrame);
+        std::printf(
+            "%-9s engine %7.3f ms  raw SDL %7.3f ms  engine/raw %.3f (goal <= 1.15)  "
+            "draw calls %d (runs: 4)  heap allocations per frame %.2f (goal 0)\n",
+            name.c_str(), r.engineMs, r.rawMs, r.rawMs > 0 ? r.engineMs / r.rawMs : 0, r.drawCalls,
+            r.allocsPerFrame);
     }
     renderers().clear();
     benchmark::Shutdown();

@@ -20,9 +20,9 @@
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
-#include "game/net/Urls.h"
 #include "game/app/SceneSwitch.h"
 #include "game/dialogs/AutoPlayDialogs.h"
+#include "game/net/Urls.h"
 #include "game/play/PlaySceneLaunch.h"
 #include "game/scenes/OpeningScene.h"
 

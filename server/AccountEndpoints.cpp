@@ -42,7 +42,8 @@ std::string GameApi::newUser(const FormBody& f) {
             up.bindAll({ParloDirectory::hashToken(token), career, id}).run();
         } else {
             Statement st(db_.handle(),
-                         "INSERT INTO users (parlo_user_id, token_hash, career, created_at) VALUES (?, ?, ?, ?)");
+                         "INSERT INTO users (parlo_user_id, token_hash, career, created_at) VALUES "
+                         "(?, ?, ?, ?)");
             st.bindAll({*parloId, ParloDirectory::hashToken(token), career, now}).run();
             id = db_.lastInsertId();
         }
@@ -59,7 +60,8 @@ std::string GameApi::login(const FormBody& f) {
     const int32_t coin = needInt(f, "coin");
     const int32_t heartCount = needInt(f, "heart");
     Transaction tx(db_);
-    Statement st(db_.handle(), "UPDATE users SET gem = ?, coin = ?, heart = ?, last_login_at = ? WHERE id = ?");
+    Statement st(db_.handle(),
+                 "UPDATE users SET gem = ?, coin = ?, heart = ?, last_login_at = ? WHERE id = ?");
     st.bindAll({int64_t{gem}, int64_t{coin}, int64_t{heartCount}, clock_.now(), u.id}).run();
     tx.commit();
     return "{}";
@@ -70,7 +72,8 @@ std::string GameApi::update(const FormBody& f) {
     // No "parlo_user" member tells the game its Parlo login is gone: a guest account, or a
     // token that Parlo has since revoked.
     if (!u.parloId) return errorJson("not_parlo_user");
-    if (!u.tokenHash || !parlo_.tokenHashValid(*u.tokenHash)) return errorJson("parlo_login_expired");
+    if (!u.tokenHash || !parlo_.tokenHashValid(*u.tokenHash))
+        return errorJson("parlo_login_expired");
     const auto me = parlo_.profile(*u.parloId);
     if (!me) return errorJson("parlo_login_expired");
 
@@ -81,12 +84,14 @@ std::string GameApi::update(const FormBody& f) {
     w.key("parlo_address").beginArray();
     Statement st(db_.handle(),
                  "SELECT p.user_id, g.id, p.display_name, p.image_url FROM parlo_contacts c "
-                 "JOIN parlo_users p ON p.user_id = c.contact LEFT JOIN users g ON g.parlo_user_id = c.contact "
+                 "JOIN parlo_users p ON p.user_id = c.contact LEFT JOIN users g ON g.parlo_user_id "
+                 "= c.contact "
                  "WHERE c.owner = ? ORDER BY p.user_id");
     st.bind(1, *u.parloId);
     while (st.step()) {
         w.beginObject().field("follower_parlo_user_id", st.getText(0));
-        w.key("game_user_id").textOrNull(st.isNull(1) ? std::nullopt : std::optional(std::to_string(st.getInt(1))));
+        w.key("game_user_id")
+            .textOrNull(st.isNull(1) ? std::nullopt : std::optional(std::to_string(st.getInt(1))));
         w.key("parlo_display_name").textOrNull(st.getOptText(2));
         w.key("parlo_image_url").textOrNull(st.getOptText(3));
         w.endObject();
@@ -99,7 +104,8 @@ std::string GameApi::playUserList(const FormBody& f) {
     const User u = needUser(f, "game_user_id");
     JsonWriter w;
     w.beginArray();
-    for (const auto& fr : friendsOf(u)) w.beginObject().field("parlo_user_id", fr.parloId).endObject();
+    for (const auto& fr : friendsOf(u))
+        w.beginObject().field("parlo_user_id", fr.parloId).endObject();
     w.endArray();
     return w.str();
 }
@@ -113,7 +119,8 @@ std::string GameApi::heart(const FormBody& f) {
     if (after < 0) throw ApiError{400, "bad_fluctuation"};
     Transaction tx(db_);
     Statement log(db_.handle(),
-                  "INSERT INTO heart_log (user_id, heart_count, fluctuation, reason, logged_at) VALUES (?, ?, ?, ?, ?)");
+                  "INSERT INTO heart_log (user_id, heart_count, fluctuation, reason, logged_at) "
+                  "VALUES (?, ?, ?, ?, ?)");
     log.bindAll({u.id, int64_t{change}, int64_t{after}, reason, clock_.now()}).run();
     Statement st(db_.handle(), "UPDATE users SET heart = ? WHERE id = ?");
     st.bindAll({int64_t{after}, u.id}).run();
@@ -127,7 +134,8 @@ std::string GameApi::clear(const FormBody& f) {
     if (score < 0) throw ApiError{400, "bad_score"};
     const int64_t now = clock_.now();
     Transaction tx(db_);
-    Statement st(db_.handle(), "INSERT INTO plays (user_id, score, played_at, week_start) VALUES (?, ?, ?, ?)");
+    Statement st(db_.handle(),
+                 "INSERT INTO plays (user_id, score, played_at, week_start) VALUES (?, ?, ?, ?)");
     st.bindAll({u.id, int64_t{score}, now, Clock::weekStart(now)}).run();
     tx.commit();
     return "{}";

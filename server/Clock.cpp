@@ -24,7 +24,9 @@ void Clock::pin(int64_t t) {
     pinned_.store(true);
 }
 
-void Clock::unpin() { pinned_.store(false); }
+void Clock::unpin() {
+    pinned_.store(false);
+}
 
 void Clock::startAt(int64_t t) {
     offset_.store(t - systemNow());
@@ -49,8 +51,8 @@ std::string Clock::formatLocal(int64_t t) {
     std::tm tm{};
     localtime_r(&tt, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 

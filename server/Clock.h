@@ -8,7 +8,7 @@
 namespace server {
 
 class Clock {
-public:
+  public:
     int64_t now() const;
     // Pins "now" to `t` until unpinned; every call returns `t`.
     void pin(int64_t t);
@@ -22,7 +22,7 @@ public:
     // "YYYY-MM-DD HH:MM:SS" in local time: the date form mail replies carry.
     static std::string formatLocal(int64_t t);
 
-private:
+  private:
     std::atomic<bool> pinned_{false};
     std::atomic<int64_t> pinnedAt_{0};
     std::atomic<int64_t> offset_{0};

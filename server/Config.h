@@ -7,7 +7,7 @@
 namespace server {
 
 class Config {
-public:
+  public:
     // Reads `path`; a missing or unreadable file leaves only the defaults and the environment.
     // Returns false when the file was named but could not be read.
     bool load(const std::string& path);
@@ -17,7 +17,7 @@ public:
 
     static Config withDefaults();
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

@@ -9,7 +9,9 @@ Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
         throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(int index, const SqlValue& v) {
     int rc = SQLITE_OK;
@@ -19,7 +21,8 @@ Statement& Statement::bind(int index, const SqlValue& v) {
         rc = sqlite3_bind_int64(stmt_, index, *i);
     } else {
         const auto& s = std::get<std::string>(v);
-        rc = sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        rc =
+            sqlite3_bind_text(stmt_, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK) throw std::runtime_error(std::string("bind: ") + sqlite3_errmsg(db_));
     return *this;
@@ -47,13 +50,18 @@ void Statement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
-int64_t Statement::getInt(int col) const { return sqlite3_column_int64(stmt_, col); }
+bool Statement::isNull(int col) const {
+    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+int64_t Statement::getInt(int col) const {
+    return sqlite3_column_int64(stmt_, col);
+}
 
 std::string Statement::getText(int col) const {
     const auto* p = sqlite3_column_text(stmt_, col);
     if (!p) return {};
-    return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+    return std::string(reinterpret_cast<const char*>(p),
+                       static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
 }
 
 std::optional<std::string> Statement::getOptText(int col) const {
@@ -62,7 +70,8 @@ std::optional<std::string> Statement::getOptText(int col) const {
 }
 
 Database::Database(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -134,7 +143,8 @@ void Database::commitLoop() {
             std::lock_guard<std::mutex> lock(queueMutex_);
             for (Job* j : batch) {
                 // Nothing of a group whose commit failed was kept: every job in it fails.
-                if (commitError) j->error = std::make_exception_ptr(std::runtime_error("commit failed"));
+                if (commitError)
+                    j->error = std::make_exception_ptr(std::runtime_error("commit failed"));
                 j->done = true;
             }
         }
@@ -237,7 +247,8 @@ COMMIT;
 )SQL");
 }
 
-Transaction::Transaction(Database& db) : db_(db), nested_(sqlite3_get_autocommit(db.handle()) == 0) {
+Transaction::Transaction(Database& db)
+    : db_(db), nested_(sqlite3_get_autocommit(db.handle()) == 0) {
     db_.exec(nested_ ? "SAVEPOINT tx;" : "BEGIN IMMEDIATE;");
 }
 

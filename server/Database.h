@@ -11,9 +11,9 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -22,7 +22,7 @@ namespace server {
 using SqlValue = std::variant<std::nullptr_t, int64_t, std::string>;
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -41,13 +41,13 @@ public:
     std::string getText(int col) const;
     std::optional<std::string> getOptText(int col) const;
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 class Database {
-public:
+  public:
     // Opens (creating) the file and the schema; throws std::runtime_error on failure.
     explicit Database(const std::string& path);
     ~Database();
@@ -65,7 +65,7 @@ public:
     int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
     int changes() const { return sqlite3_changes(db_); }
 
-private:
+  private:
     struct Job {
         const std::function<void()>* fn;
         std::exception_ptr error;
@@ -87,12 +87,12 @@ private:
 // BEGIN IMMEDIATE .. COMMIT, or a savepoint when a transaction is already open (inside
 // runDurably); rolls back unless commit() ran, so an exception leaves nothing behind.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     void commit();
 
-private:
+  private:
     Database& db_;
     bool nested_ = false;
     bool done_ = false;

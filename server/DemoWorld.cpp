@@ -17,7 +17,9 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
     const std::string password = config.get("parlo_demo_password");
     std::optional<std::string> hash;
     if (password.empty())
-        std::fprintf(stderr, "quorvel-server: parlo_demo_password is not set; demo accounts cannot log in\n");
+        std::fprintf(
+            stderr,
+            "quorvel-server: parlo_demo_password is not set; demo accounts cannot log in\n");
     else
         hash = ParloDirectory::hashPassword(password);
 
@@ -29,8 +31,8 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
     };
     // pl_hana is the account to log in with; the others are her contacts.
     const Person people[] = {
-        {"pl_hana", "はな", true},       {"pl_mitsu", "みつばち", true}, {"pl_kuma", "くまきち", true},
-        {"pl_suzu", "すず", true},       {"pl_obrien", "O'Brien", true}, {"pl_ren", "れん", false},
+        {"pl_hana", "はな", true},   {"pl_mitsu", "みつばち", true}, {"pl_kuma", "くまきち", true},
+        {"pl_suzu", "すず", true},   {"pl_obrien", "O'Brien", true}, {"pl_ren", "れん", false},
         {"pl_aoi", "あおい", false},
     };
     const int64_t now = clock.now();
@@ -39,19 +41,24 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
 
     Transaction tx(db);
     ParloDirectory parlo(db);
-    for (const auto& p : people) parlo.addUser({p.id, std::string(p.name), avatars + p.id + ".png"}, hash);
+    for (const auto& p : people)
+        parlo.addUser({p.id, std::string(p.name), avatars + p.id + ".png"}, hash);
     for (size_t i = 1; i < std::size(people); ++i) parlo.addContact("pl_hana", people[i].id);
     parlo.addContact("pl_mitsu", "pl_kuma");
 
     std::map<std::string, int64_t> ids;
     for (const auto& p : people) {
         if (!p.plays) continue;
-        Statement st(db.handle(), "INSERT INTO users (parlo_user_id, career, created_at) VALUES (?, 'Android', ?)");
+        Statement st(
+            db.handle(),
+            "INSERT INTO users (parlo_user_id, career, created_at) VALUES (?, 'Android', ?)");
         st.bindAll({std::string(p.id), lastWeek}).run();
         ids[p.id] = db.lastInsertId();
     }
     auto play = [&](const char* who, int64_t score, int64_t at) {
-        Statement st(db.handle(), "INSERT INTO plays (user_id, score, played_at, week_start) VALUES (?, ?, ?, ?)");
+        Statement st(
+            db.handle(),
+            "INSERT INTO plays (user_id, score, played_at, week_start) VALUES (?, ?, ?, ?)");
         st.bindAll({ids[who], score, at, Clock::weekStart(at)}).run();
     };
     // Last week: hana finished second, so she has a prize to claim; this week she has not
@@ -67,17 +74,21 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
 
     auto mail = [&](const char* from, const char* kind, int64_t at) {
         Statement st(db.handle(),
-                     "INSERT INTO mails (to_user, kind, from_user, item_id, number, created_at) VALUES (?, ?, ?, 2, 1, ?)");
+                     "INSERT INTO mails (to_user, kind, from_user, item_id, number, created_at) "
+                     "VALUES (?, ?, ?, 2, 1, ?)");
         st.bindAll({ids["pl_hana"], std::string(kind), ids[from], at}).run();
     };
     mail("pl_mitsu", "present", now - 5400);
     mail("pl_kuma", "present", now - 3000);
     mail("pl_suzu", "request", now - 600);
 
-    Statement notice(db.handle(), "INSERT INTO notices (title, item_id, number, starts_at) VALUES (?, ?, ?, ?)");
-    notice.bindAll({std::string("ウィンターキャンペーン"), int64_t{0}, int64_t{500}, lastWeek}).run();
+    Statement notice(db.handle(),
+                     "INSERT INTO notices (title, item_id, number, starts_at) VALUES (?, ?, ?, ?)");
+    notice.bindAll({std::string("ウィンターキャンペーン"), int64_t{0}, int64_t{500}, lastWeek})
+        .run();
     notice.reset();
-    notice.bindAll({std::string("いつも遊んでくれてありがとう"), int64_t{1}, int64_t{5}, lastWeek}).run();
+    notice.bindAll({std::string("いつも遊んでくれてありがとう"), int64_t{1}, int64_t{5}, lastWeek})
+        .run();
     notice.reset();
     notice.bindAll({std::string("ライフのおとどけ"), int64_t{2}, int64_t{3}, lastWeek}).run();
     tx.commit();

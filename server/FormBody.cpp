@@ -86,7 +86,8 @@ std::optional<FormBody> FormBody::parse(std::string_view text) {
         }
         const size_t eq = pair.find('=');
         auto name = decode(pair.substr(0, eq));
-        auto value = decode(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
+        auto value =
+            decode(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
         if (!name || !value || name->empty() || !validUtf8(*name) || !validUtf8(*value))
             return std::nullopt;
         body.pairs_.emplace_back(std::move(*name), std::move(*value));

@@ -10,7 +10,7 @@
 namespace server {
 
 class FormBody {
-public:
+  public:
     // Splits on "&" and "=", decodes "%XX" and "+"; a pair without "=" has an empty value.
     // Returns nothing for text that is not a valid form body (a bad "%" escape, a NUL byte,
     // a pair with an empty name, or invalid UTF-8 after decoding).
@@ -27,7 +27,7 @@ public:
     // A 64-bit id: 1 to 18 digits.
     static std::optional<int64_t> toId(std::string_view text);
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> pairs_;
 };
 

@@ -13,14 +13,21 @@ GameApi::GameApi(Database& db, Clock& clock, const Config& config)
 ApiReply GameApi::handle(const std::string& piece, const std::string& body) {
     using Handler = std::string (GameApi::*)(const FormBody&);
     static const std::map<std::string, Handler> handlers = {
-        {"boot", &GameApi::boot},           {"new", &GameApi::newUser},
-        {"login", &GameApi::login},         {"update", &GameApi::update},
+        {"boot", &GameApi::boot},
+        {"new", &GameApi::newUser},
+        {"login", &GameApi::login},
+        {"update", &GameApi::update},
         {"playUserList", &GameApi::playUserList},
-        {"ranking", &GameApi::ranking},     {"oldRanking", &GameApi::oldRanking},
-        {"clear", &GameApi::clear},         {"prize", &GameApi::prize},
-        {"heart", &GameApi::heart},         {"list", &GameApi::list},
-        {"receive", &GameApi::receive},     {"box", &GameApi::box},
-        {"present", &GameApi::present},     {"request", &GameApi::request},
+        {"ranking", &GameApi::ranking},
+        {"oldRanking", &GameApi::oldRanking},
+        {"clear", &GameApi::clear},
+        {"prize", &GameApi::prize},
+        {"heart", &GameApi::heart},
+        {"list", &GameApi::list},
+        {"receive", &GameApi::receive},
+        {"box", &GameApi::box},
+        {"present", &GameApi::present},
+        {"request", &GameApi::request},
         {"invitation", &GameApi::invitation},
     };
     const auto it = handlers.find(piece);
@@ -68,10 +75,11 @@ GameApi::User GameApi::needUser(const FormBody& f, const char* name) {
 std::vector<GameApi::Friend> GameApi::friendsOf(const User& u) {
     std::vector<Friend> out;
     if (!u.parloId) return out;
-    Statement st(db_.handle(),
-                 "SELECT g.id, p.user_id, p.display_name, p.image_url FROM parlo_contacts c "
-                 "JOIN parlo_users p ON p.user_id = c.contact JOIN users g ON g.parlo_user_id = c.contact "
-                 "WHERE c.owner = ? AND g.id <> ? ORDER BY g.id");
+    Statement st(
+        db_.handle(),
+        "SELECT g.id, p.user_id, p.display_name, p.image_url FROM parlo_contacts c "
+        "JOIN parlo_users p ON p.user_id = c.contact JOIN users g ON g.parlo_user_id = c.contact "
+        "WHERE c.owner = ? AND g.id <> ? ORDER BY g.id");
     st.bindAll({*u.parloId, u.id});
     while (st.step()) out.push_back({st.getInt(0), st.getText(1), st.getOptText(2), st.getText(3)});
     return out;
@@ -79,7 +87,8 @@ std::vector<GameApi::Friend> GameApi::friendsOf(const User& u) {
 
 std::optional<GameApi::Best> GameApi::bestOfWeek(int64_t userId, int64_t weekStart) {
     Statement st(db_.handle(),
-                 "SELECT score, id FROM plays WHERE week_start = ? AND user_id = ? ORDER BY score DESC, id ASC LIMIT 1");
+                 "SELECT score, id FROM plays WHERE week_start = ? AND user_id = ? ORDER BY score "
+                 "DESC, id ASC LIMIT 1");
     st.bindAll({weekStart, userId});
     if (!st.step()) return std::nullopt;
     return Best{st.getInt(0), st.getInt(1)};
@@ -100,7 +109,8 @@ std::string GameApi::imageUrlOf(const User& u) {
 }
 
 void GameApi::requireFriend(const User& me, const User& other) {
-    if (!me.parloId || !other.parloId || me.id == other.id || !parlo_.isContact(*me.parloId, *other.parloId))
+    if (!me.parloId || !other.parloId || me.id == other.id ||
+        !parlo_.isContact(*me.parloId, *other.parloId))
         throw ApiError{403, "not_a_friend"};
 }
 

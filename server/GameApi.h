@@ -25,7 +25,7 @@ struct ApiError {
 };
 
 class GameApi {
-public:
+  public:
     GameApi(Database& db, Clock& clock, const Config& config);
 
     // `piece` is the endpoint name ("login", "playUserList", ...); unknown pieces answer 404.
@@ -34,7 +34,7 @@ public:
     static constexpr int kStartingLifePoints = 5;
     static constexpr int kPrizes[3] = {2000, 1000, 500};
 
-private:
+  private:
     struct User {
         int64_t id;
         std::optional<std::string> parloId;

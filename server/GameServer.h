@@ -22,14 +22,14 @@ struct ServerOptions {
     bool seedDemo = false;
     std::string webDir;
     bool allowRemote = false;
-    std::optional<int64_t> startAt;  // --now: starts the clock there, then it runs
+    std::optional<int64_t> startAt;   // --now: starts the clock there, then it runs
     std::optional<int64_t> pinnedAt;  // tests: the clock stands still there
 };
 
 bool isLoopbackHost(const std::string& host);
 
 class GameServer {
-public:
+  public:
     // Opens the database (and seeds the demo world when asked); throws std::runtime_error.
     explicit GameServer(ServerOptions options);
     ~GameServer();
@@ -49,7 +49,7 @@ public:
     Database& database() { return db_; }
     int port() const { return port_; }
 
-private:
+  private:
     void routes();
     bool authorized(const httplib::Request& req) const;
 

@@ -10,11 +10,23 @@
 namespace server {
 
 class JsonWriter {
-public:
-    JsonWriter& beginObject() { w_.StartObject(); return *this; }
-    JsonWriter& endObject() { w_.EndObject(); return *this; }
-    JsonWriter& beginArray() { w_.StartArray(); return *this; }
-    JsonWriter& endArray() { w_.EndArray(); return *this; }
+  public:
+    JsonWriter& beginObject() {
+        w_.StartObject();
+        return *this;
+    }
+    JsonWriter& endObject() {
+        w_.EndObject();
+        return *this;
+    }
+    JsonWriter& beginArray() {
+        w_.StartArray();
+        return *this;
+    }
+    JsonWriter& endArray() {
+        w_.EndArray();
+        return *this;
+    }
     JsonWriter& key(std::string_view k) {
         w_.Key(k.data(), static_cast<rapidjson::SizeType>(k.size()));
         return *this;
@@ -24,17 +36,29 @@ public:
         return *this;
     }
     JsonWriter& textOrNull(const std::optional<std::string>& v) {
-        if (v) text(*v); else w_.Null();
+        if (v)
+            text(*v);
+        else
+            w_.Null();
         return *this;
     }
-    JsonWriter& null() { w_.Null(); return *this; }
-    JsonWriter& boolean(bool b) { w_.Bool(b); return *this; }
-    JsonWriter& integer(int64_t v) { w_.Int64(v); return *this; }
+    JsonWriter& null() {
+        w_.Null();
+        return *this;
+    }
+    JsonWriter& boolean(bool b) {
+        w_.Bool(b);
+        return *this;
+    }
+    JsonWriter& integer(int64_t v) {
+        w_.Int64(v);
+        return *this;
+    }
     // key + text value
     JsonWriter& field(std::string_view k, std::string_view v) { return key(k).text(v); }
     std::string str() const { return std::string(buf_.GetString(), buf_.GetSize()); }
 
-private:
+  private:
     rapidjson::StringBuffer buf_;
     rapidjson::Writer<rapidjson::StringBuffer> w_{buf_};
 };

@@ -16,10 +16,11 @@ std::string GameApi::list(const FormBody& f) {
 
     Transaction tx(db_);
     // Operator notices reach every account once, as a mail of its own.
-    Statement give(db_.handle(),
-                   "INSERT OR IGNORE INTO mails (to_user, kind, notice_id, item_id, number, created_at) "
-                   "SELECT ?, 'advertising', n.id, n.item_id, n.number, n.starts_at FROM notices n "
-                   "WHERE n.starts_at <= ? AND (n.ends_at IS NULL OR n.ends_at > ?)");
+    Statement give(
+        db_.handle(),
+        "INSERT OR IGNORE INTO mails (to_user, kind, notice_id, item_id, number, created_at) "
+        "SELECT ?, 'advertising', n.id, n.item_id, n.number, n.starts_at FROM notices n "
+        "WHERE n.starts_at <= ? AND (n.ends_at IS NULL OR n.ends_at > ?)");
     give.bindAll({u.id, now, now}).run();
 
     JsonWriter pw, rw, nw;
@@ -28,7 +29,8 @@ std::string GameApi::list(const FormBody& f) {
     nw.beginArray();
     bool anyNotice = false;
     Statement st(db_.handle(),
-                 "SELECT id, kind, from_user, item_id, number, was_present, request_id, created_at FROM mails "
+                 "SELECT id, kind, from_user, item_id, number, was_present, request_id, created_at "
+                 "FROM mails "
                  "WHERE to_user = ? AND delivered_at IS NULL AND opened_at IS NULL ORDER BY id");
     st.bind(1, u.id);
     while (st.step()) {
@@ -39,14 +41,20 @@ std::string GameApi::list(const FormBody& f) {
         if (kind == "present") {
             pw.beginObject().field("id", id).field("present_at", at).field("game_user_id", from);
             pw.field("was_present", std::to_string(st.getInt(5))).key("request_id");
-            pw.textOrNull(st.isNull(6) ? std::nullopt : std::optional(std::to_string(st.getInt(6))));
+            pw.textOrNull(st.isNull(6) ? std::nullopt
+                                       : std::optional(std::to_string(st.getInt(6))));
             pw.endObject();
         } else if (kind == "request") {
-            rw.beginObject().field("id", id).field("request_at", at).field("game_user_id", from).endObject();
+            rw.beginObject()
+                .field("id", id)
+                .field("request_at", at)
+                .field("game_user_id", from)
+                .endObject();
         } else if (kind == "advertising") {
             // Server item codes count from 1: 1 coins, 2 jewels, 3 life points.
             nw.beginObject().field("advertising_id", id).field("advertising_at", at);
-            nw.field("item_id", std::to_string(st.getInt(3) + 1)).field("number", std::to_string(st.getInt(4)));
+            nw.field("item_id", std::to_string(st.getInt(3) + 1))
+                .field("number", std::to_string(st.getInt(4)));
             nw.endObject();
             anyNotice = true;
         }
@@ -56,11 +64,13 @@ std::string GameApi::list(const FormBody& f) {
     nw.endArray();
     // Only what this reply carries may be confirmed by RECEIVE; later mails stay pending.
     Statement mark(db_.handle(),
-                   "UPDATE mails SET listed_at = ? WHERE to_user = ? AND delivered_at IS NULL AND opened_at IS NULL");
+                   "UPDATE mails SET listed_at = ? WHERE to_user = ? AND delivered_at IS NULL AND "
+                   "opened_at IS NULL");
     mark.bindAll({now, u.id}).run();
     tx.commit();
 
-    std::string out = "{\"present\":" + pw.str() + ",\"request\":" + rw.str() + ",\"advertising\":[";
+    std::string out =
+        "{\"present\":" + pw.str() + ",\"request\":" + rw.str() + ",\"advertising\":[";
     if (anyNotice) out += nw.str();
     out += "]}";
     return out;
@@ -71,7 +81,8 @@ std::string GameApi::receive(const FormBody& f) {
     const User u = needUser(f, "game_user_id");
     Transaction tx(db_);
     Statement st(db_.handle(),
-                 "UPDATE mails SET delivered_at = ? WHERE to_user = ? AND delivered_at IS NULL AND listed_at IS NOT NULL");
+                 "UPDATE mails SET delivered_at = ? WHERE to_user = ? AND delivered_at IS NULL AND "
+                 "listed_at IS NOT NULL");
     st.bindAll({clock_.now(), u.id}).run();
     tx.commit();
     return "{}";
@@ -80,7 +91,8 @@ std::string GameApi::receive(const FormBody& f) {
 std::string GameApi::box(const FormBody& f) {
     const User u = needUser(f, "game_user_id");
     const std::string kind = need(f, "box");
-    if (kind != "present" && kind != "request" && kind != "advertising" && kind != "invitation" && kind != "all")
+    if (kind != "present" && kind != "request" && kind != "advertising" && kind != "invitation" &&
+        kind != "all")
         throw ApiError{400, "bad_box"};
     const auto ids = f.all("id[]");
     if (ids.empty()) throw ApiError{400, "missing_id[]"};
@@ -118,24 +130,32 @@ std::string GameApi::present(const FormBody& f) {
         if (!requestId) throw ApiError{400, "bad_request_id"};
         // Only a request this friend sent to this player can be answered, and only once.
         Statement req(db_.handle(),
-                      "SELECT 1 FROM mails WHERE id = ? AND kind = 'request' AND to_user = ? AND from_user = ?");
+                      "SELECT 1 FROM mails WHERE id = ? AND kind = 'request' AND to_user = ? AND "
+                      "from_user = ?");
         req.bindAll({*requestId, me.id, to.id});
         if (!req.step()) throw ApiError{404, "unknown_request"};
-        Statement done(db_.handle(),
-                       "SELECT 1 FROM mails WHERE kind = 'present' AND from_user = ? AND request_id = ?");
+        Statement done(
+            db_.handle(),
+            "SELECT 1 FROM mails WHERE kind = 'present' AND from_user = ? AND request_id = ?");
         done.bindAll({me.id, *requestId});
         if (done.step()) throw ApiError{409, "already_answered"};
     }
     const int64_t now = clock_.now();
     Transaction tx(db_);
     Statement st(db_.handle(),
-                 "INSERT INTO mails (to_user, kind, from_user, item_id, number, was_present, request_id, created_at) "
+                 "INSERT INTO mails (to_user, kind, from_user, item_id, number, was_present, "
+                 "request_id, created_at) "
                  "VALUES (?, 'present', ?, ?, 1, ?, ?, ?)");
-    st.bind(1, to.id).bind(2, me.id).bind(3, kItemLifePoints).bind(4, int64_t{wasPresent}).bind(6, now);
+    st.bind(1, to.id)
+        .bind(2, me.id)
+        .bind(3, kItemLifePoints)
+        .bind(4, int64_t{wasPresent})
+        .bind(6, now);
     if (requestId) st.bind(5, *requestId);  // unbound stays NULL
     st.run();
-    parlo_.sendMessage(*me.parloId, *to.parloId, "present", displayNameOf(me) + "さんからライフが届きました！",
-                       urlParameter, imageUrl, now);
+    parlo_.sendMessage(*me.parloId, *to.parloId, "present",
+                       displayNameOf(me) + "さんからライフが届きました！", urlParameter, imageUrl,
+                       now);
     tx.commit();
     return "{}";
 }
@@ -152,8 +172,9 @@ std::string GameApi::request(const FormBody& f) {
                  "INSERT INTO mails (to_user, kind, from_user, item_id, number, created_at) "
                  "VALUES (?, 'request', ?, ?, 1, ?)");
     st.bindAll({to.id, me.id, kItemLifePoints, now}).run();
-    parlo_.sendMessage(*me.parloId, *to.parloId, "request", displayNameOf(me) + "さんがライフをほしがっています",
-                       urlParameter, imageUrl, now);
+    parlo_.sendMessage(*me.parloId, *to.parloId, "request",
+                       displayNameOf(me) + "さんがライフをほしがっています", urlParameter, imageUrl,
+                       now);
     tx.commit();
     return "{}";
 }
@@ -166,8 +187,9 @@ std::string GameApi::invitation(const FormBody& f) {
     if (!me.parloId || contact == *me.parloId || !parlo_.isContact(*me.parloId, contact))
         throw ApiError{403, "not_a_contact"};
     Transaction tx(db_);
-    parlo_.sendMessage(*me.parloId, contact, "invitation", displayNameOf(me) + "さんからQuorvelへの招待が届きました",
-                       urlParameter, imageUrl, clock_.now());
+    parlo_.sendMessage(*me.parloId, contact, "invitation",
+                       displayNameOf(me) + "さんからQuorvelへの招待が届きました", urlParameter,
+                       imageUrl, clock_.now());
     tx.commit();
     return "{}";
 }

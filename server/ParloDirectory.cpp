@@ -23,7 +23,8 @@ void ensureSodium() {
 std::string ParloDirectory::hashToken(const std::string& token) {
     ensureSodium();
     unsigned char h[32];
-    crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr, 0);
+    crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(token.data()),
+                       token.size(), nullptr, 0);
     return hex(h, sizeof h);
 }
 
@@ -36,9 +37,11 @@ std::string ParloDirectory::hashPassword(const std::string& password) {
     return out;
 }
 
-void ParloDirectory::addUser(const ParloProfile& p, const std::optional<std::string>& passwordHash) {
+void ParloDirectory::addUser(const ParloProfile& p,
+                             const std::optional<std::string>& passwordHash) {
     Statement st(db_.handle(),
-                 "INSERT INTO parlo_users (user_id, display_name, image_url, password_hash) VALUES (?, ?, ?, ?) "
+                 "INSERT INTO parlo_users (user_id, display_name, image_url, password_hash) VALUES "
+                 "(?, ?, ?, ?) "
                  "ON CONFLICT(user_id) DO UPDATE SET display_name = excluded.display_name, "
                  "image_url = excluded.image_url, password_hash = excluded.password_hash");
     st.bind(1, p.userId);
@@ -49,21 +52,24 @@ void ParloDirectory::addUser(const ParloProfile& p, const std::optional<std::str
 }
 
 void ParloDirectory::addContact(const std::string& a, const std::string& b) {
-    Statement st(db_.handle(), "INSERT OR IGNORE INTO parlo_contacts (owner, contact) VALUES (?, ?), (?, ?)");
+    Statement st(db_.handle(),
+                 "INSERT OR IGNORE INTO parlo_contacts (owner, contact) VALUES (?, ?), (?, ?)");
     st.bindAll({a, b, b, a}).run();
 }
 
 std::optional<ParloProfile> ParloDirectory::profile(const std::string& userId) {
-    Statement st(db_.handle(), "SELECT user_id, display_name, image_url FROM parlo_users WHERE user_id = ?");
+    Statement st(db_.handle(),
+                 "SELECT user_id, display_name, image_url FROM parlo_users WHERE user_id = ?");
     st.bind(1, userId);
     if (!st.step()) return std::nullopt;
     return ParloProfile{st.getText(0), st.getOptText(1), st.getText(2)};
 }
 
 std::vector<ParloProfile> ParloDirectory::contacts(const std::string& userId) {
-    Statement st(db_.handle(),
-                 "SELECT p.user_id, p.display_name, p.image_url FROM parlo_contacts c "
-                 "JOIN parlo_users p ON p.user_id = c.contact WHERE c.owner = ? ORDER BY p.user_id");
+    Statement st(
+        db_.handle(),
+        "SELECT p.user_id, p.display_name, p.image_url FROM parlo_contacts c "
+        "JOIN parlo_users p ON p.user_id = c.contact WHERE c.owner = ? ORDER BY p.user_id");
     st.bind(1, userId);
     std::vector<ParloProfile> out;
     while (st.step()) out.push_back({st.getText(0), st.getOptText(1), st.getText(2)});
@@ -95,14 +101,16 @@ std::string ParloDirectory::issueToken(const std::string& userId, int64_t now) {
     unsigned char raw[24];
     randombytes_buf(raw, sizeof raw);
     const std::string token = hex(raw, sizeof raw);
-    Statement st(db_.handle(), "INSERT INTO parlo_tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)");
+    Statement st(db_.handle(),
+                 "INSERT INTO parlo_tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)");
     st.bindAll({hashToken(token), userId, now}).run();
     return token;
 }
 
 std::optional<std::string> ParloDirectory::userForToken(const std::string& token) {
     if (token.empty()) return std::nullopt;
-    Statement st(db_.handle(), "SELECT user_id FROM parlo_tokens WHERE token_hash = ? AND revoked = 0");
+    Statement st(db_.handle(),
+                 "SELECT user_id FROM parlo_tokens WHERE token_hash = ? AND revoked = 0");
     st.bind(1, hashToken(token));
     if (!st.step()) return std::nullopt;
     return st.getText(0);
@@ -119,11 +127,13 @@ void ParloDirectory::revoke(const std::string& token) {
     st.bind(1, hashToken(token)).run();
 }
 
-void ParloDirectory::sendMessage(const std::string& from, const std::string& to, const std::string& kind,
-                                 const std::string& text, const std::string& urlParameter,
-                                 const std::string& imageUrl, int64_t now) {
+void ParloDirectory::sendMessage(const std::string& from, const std::string& to,
+                                 const std::string& kind, const std::string& text,
+                                 const std::string& urlParameter, const std::string& imageUrl,
+                                 int64_t now) {
     Statement st(db_.handle(),
-                 "INSERT INTO parlo_messages (from_user, to_user, kind, text, url_parameter, image_url, sent_at) "
+                 "INSERT INTO parlo_messages (from_user, to_user, kind, text, url_parameter, "
+                 "image_url, sent_at) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?)");
     st.bindAll({from, to, kind, text, urlParameter, imageUrl, now}).run();
 }

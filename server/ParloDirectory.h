@@ -17,7 +17,7 @@ struct ParloProfile {
 };
 
 class ParloDirectory {
-public:
+  public:
     explicit ParloDirectory(Database& db) : db_(db) {}
 
     // Tokens are kept only as their hash; the text itself leaves the server once, to the game.
@@ -38,10 +38,10 @@ public:
     void revoke(const std::string& token);
 
     void sendMessage(const std::string& from, const std::string& to, const std::string& kind,
-                     const std::string& text, const std::string& urlParameter, const std::string& imageUrl,
-                     int64_t now);
+                     const std::string& text, const std::string& urlParameter,
+                     const std::string& imageUrl, int64_t now);
 
-private:
+  private:
     Database& db_;
 };
 

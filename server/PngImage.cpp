@@ -40,9 +40,12 @@ void chunk(std::string& out, const char* type, const std::string& data) {
 
 Rgba blend(Rgba under, Rgba over, double coverage) {
     const double a = coverage * over.a / 255.0;
-    auto mix = [a](uint8_t u, uint8_t o) { return static_cast<uint8_t>(std::lround(u + (o - u) * a)); };
-    return {mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b),
-            static_cast<uint8_t>(std::max<double>(under.a, std::lround(255 * a + under.a * (1 - a))))};
+    auto mix = [a](uint8_t u, uint8_t o) {
+        return static_cast<uint8_t>(std::lround(u + (o - u) * a));
+    };
+    return {
+        mix(under.r, over.r), mix(under.g, over.g), mix(under.b, over.b),
+        static_cast<uint8_t>(std::max<double>(under.a, std::lround(255 * a + under.a * (1 - a))))};
 }
 
 }  // namespace
@@ -117,10 +120,11 @@ std::string avatarPng(const std::string& seed, int size) {
     uint32_t h = 2166136261u;
     for (char c : seed) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
     // Backgrounds from the honey palette: cream, soft green, soft pink, amber.
-    static const Rgba backs[] = {{255, 244, 214, 255}, {214, 240, 200, 255}, {255, 214, 224, 255},
-                                 {255, 226, 160, 255}};
+    static const Rgba backs[] = {
+        {255, 244, 214, 255}, {214, 240, 200, 255}, {255, 214, 224, 255}, {255, 226, 160, 255}};
     const Rgba back = backs[h % 4];
-    const Rgba fur{static_cast<uint8_t>(200 + (h >> 8) % 40), static_cast<uint8_t>(130 + (h >> 16) % 40), 70, 255};
+    const Rgba fur{static_cast<uint8_t>(200 + (h >> 8) % 40),
+                   static_cast<uint8_t>(130 + (h >> 16) % 40), 70, 255};
     const Rgba muzzle{255, 236, 200, 255};
     const Rgba dark{90, 60, 35, 255};
     PngImage img(size, size, back);

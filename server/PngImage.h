@@ -11,7 +11,7 @@ struct Rgba {
 };
 
 class PngImage {
-public:
+  public:
     PngImage(int width, int height, Rgba fill);
     void set(int x, int y, Rgba c);
     // Filled disc with a one-pixel soft edge.
@@ -19,7 +19,7 @@ public:
     // PNG file bytes: 8-bit RGBA, stored (uncompressed) deflate blocks.
     std::string encode() const;
 
-private:
+  private:
     int w_, h_;
     std::vector<Rgba> px_;
 };

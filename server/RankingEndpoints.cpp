@@ -35,21 +35,25 @@ std::string GameApi::ranking(const FormBody& f) {
     std::vector<Standing> rows;
     for (const auto& fr : friendsOf(u)) {
         const auto best = bestOfWeek(fr.id, week);
-        rows.push_back({fr.id, best ? best->score : 0, best ? best->playId : INT64_MAX, fr.displayName, fr.imageUrl});
+        rows.push_back({fr.id, best ? best->score : 0, best ? best->playId : INT64_MAX,
+                        fr.displayName, fr.imageUrl});
     }
     sortStandings(rows);
 
     JsonWriter w;
     w.beginObject().key("my_ranking_score");
     if (const auto mine = bestOfWeek(u.id, week)) {
-        w.beginObject().field("game_user_id", std::to_string(u.id)).field("score", std::to_string(mine->score));
+        w.beginObject()
+            .field("game_user_id", std::to_string(u.id))
+            .field("score", std::to_string(mine->score));
         w.endObject();
     } else {
         w.null();  // no play yet this week: the game takes this as the start of a new week
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         w.key(std::to_string(i)).beginObject();
-        w.field("game_user_id", std::to_string(rows[i].userId)).field("score", std::to_string(rows[i].score));
+        w.field("game_user_id", std::to_string(rows[i].userId))
+            .field("score", std::to_string(rows[i].score));
         w.endObject();
     }
     w.endObject();
@@ -68,8 +72,11 @@ std::string GameApi::oldRanking(const FormBody& f) {
     sortStandings(rows);
 
     auto entry = [](JsonWriter& w, const Standing& s) {
-        w.beginObject().field("game_user_id", std::to_string(s.userId)).field("score", std::to_string(s.score));
-        w.field("parlo_display_name", s.displayName.value_or("")).field("parlo_image_url", s.imageUrl);
+        w.beginObject()
+            .field("game_user_id", std::to_string(s.userId))
+            .field("score", std::to_string(s.score));
+        w.field("parlo_display_name", s.displayName.value_or(""))
+            .field("parlo_image_url", s.imageUrl);
         w.endObject();
     };
     JsonWriter w;
@@ -94,18 +101,22 @@ std::string GameApi::prize(const FormBody& f) {
 
     std::vector<Standing> rows{{u.id, mine->score, mine->playId, std::nullopt, {}}};
     for (const auto& fr : friendsOf(u))
-        if (const auto best = bestOfWeek(fr.id, lastWeek)) rows.push_back({fr.id, best->score, best->playId, {}, {}});
+        if (const auto best = bestOfWeek(fr.id, lastWeek))
+            rows.push_back({fr.id, best->score, best->playId, {}, {}});
     sortStandings(rows);
-    const auto at = std::find_if(rows.begin(), rows.end(), [&](const Standing& s) { return s.userId == u.id; });
+    const auto at =
+        std::find_if(rows.begin(), rows.end(), [&](const Standing& s) { return s.userId == u.id; });
     const auto place = static_cast<size_t>(at - rows.begin());
     if (place >= 3) return errorJson("no_prize");
     const int amount = kPrizes[place];
 
     Transaction tx(db_);
-    Statement st(db_.handle(),
-                 "INSERT OR IGNORE INTO prize_claims (user_id, week_start, place, amount, claimed_at) "
-                 "VALUES (?, ?, ?, ?, ?)");
-    st.bindAll({u.id, lastWeek, static_cast<int64_t>(place + 1), int64_t{amount}, clock_.now()}).run();
+    Statement st(
+        db_.handle(),
+        "INSERT OR IGNORE INTO prize_claims (user_id, week_start, place, amount, claimed_at) "
+        "VALUES (?, ?, ?, ?, ?)");
+    st.bindAll({u.id, lastWeek, static_cast<int64_t>(place + 1), int64_t{amount}, clock_.now()})
+        .run();
     const bool fresh = db_.changes() == 1;
     tx.commit();
     if (!fresh) return errorJson("already_claimed");

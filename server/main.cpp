@@ -1,10 +1,11 @@
 // quorvel-server: the stand-in game server and Parlo service on loopback.
+#include <pthread.h>
+
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <pthread.h>
 #include <string>
 #include <thread>
 
@@ -21,9 +22,10 @@ bool whole(const char* text, T& out) {
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: quorvel-server --db FILE [--host 127.0.0.1] [--port P] [--config FILE]\n"
-                 "                      [--seed-demo] [--web-dir DIR] [--now EPOCH] [--allow-remote]\n");
+    std::fprintf(
+        stderr,
+        "usage: quorvel-server --db FILE [--host 127.0.0.1] [--port P] [--config FILE]\n"
+        "                      [--seed-demo] [--web-dir DIR] [--now EPOCH] [--allow-remote]\n");
     return 2;
 }
 
@@ -40,8 +42,8 @@ int main(int argc, char** argv) {
             options.seedDemo = true;
         } else if (a == "--allow-remote") {
             options.allowRemote = true;
-        } else if (a == "--host" || a == "--port" || a == "--db" || a == "--config" || a == "--web-dir" ||
-                   a == "--now") {
+        } else if (a == "--host" || a == "--port" || a == "--db" || a == "--config" ||
+                   a == "--web-dir" || a == "--now") {
             if (!(v = value())) return usage();
             if (a == "--host") options.host = v;
             if (a == "--db") options.dbPath = v;
@@ -63,8 +65,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.allowRemote && !server::isLoopbackHost(options.host)) {
-        std::fprintf(stderr, "quorvel-server: refusing to listen on %s (loopback only without --allow-remote)\n",
-                     options.host.c_str());
+        std::fprintf(
+            stderr,
+            "quorvel-server: refusing to listen on %s (loopback only without --allow-remote)\n",
+            options.host.c_str());
         return 1;
     }
     try {

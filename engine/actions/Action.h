@@ -9,7 +9,7 @@ class Node;
 // Something that changes a node over time. The action manager steps running actions once
 // per frame; composite actions (sequence, spawn, repeat) drive their parts through update().
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     virtual void startWithTarget(Node* target);
@@ -29,7 +29,7 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
@@ -37,35 +37,35 @@ protected:
 
 // An action with a known length (instant actions have length 0).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
 // Lasts duration seconds; progress is elapsed / duration.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     float getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     bool initWithDuration(float d);
     float elapsed_ = 0;
 };
 
 // Happens at once, on its first step.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
 
-protected:
+  protected:
     bool done_ = false;
 };
 

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ActionManager::ActionManager() { elements_.reserve(64); }
+ActionManager::ActionManager() {
+    elements_.reserve(64);
+}
 
 ActionManager::~ActionManager() {
     for (auto& e : elements_) {

@@ -13,7 +13,7 @@ class Node;
 // together (a node that is not in the running scene). Actions may start or stop actions,
 // even their own, and remove or destroy their node while being stepped.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -34,7 +34,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Element {
         Node* target = nullptr;
         std::vector<Action*> actions;  // each retained; null once removed

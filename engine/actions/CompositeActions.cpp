@@ -28,7 +28,8 @@ Sequence::~Sequence() {
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(actions_.size());
-    for (FiniteTimeAction* a : actions_) copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
+    for (FiniteTimeAction* a : actions_)
+        copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
     return createWithVector(copies);
 }
 
@@ -123,7 +124,8 @@ Spawn::~Spawn() {
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
     copies.reserve(actions_.size());
-    for (FiniteTimeAction* a : actions_) copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
+    for (FiniteTimeAction* a : actions_)
+        copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
     return createWithVector(copies);
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 // frame that crosses a boundary finishes one part and carries the rest of its time into the
 // next: many small steps end in the same state as one large step.
 class Sequence : public ActionInterval {
-public:
+  public:
     // Null entries are skipped, so the familiar trailing nullptr is accepted.
     template <class... A>
     static Sequence* create(A... actions) {
@@ -24,7 +24,7 @@ public:
     void update(float t) override;
     Sequence* clone() const override;
 
-private:
+  private:
     std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<float> ends_;                 // cumulative end time of each part
     int current_ = -1;                        // the part started last
@@ -34,7 +34,7 @@ private:
 
 // Runs its actions side by side; it lasts as long as the longest.
 class Spawn : public ActionInterval {
-public:
+  public:
     template <class... A>
     static Spawn* create(A... actions) {
         return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
@@ -47,24 +47,26 @@ public:
     void update(float t) override;
     Spawn* clone() const override;
 
-private:
+  private:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<char> finished_;  // instant parts that have happened
 };
 
 // Runs an action a number of times in a row.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
 
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    Repeat* clone() const override { return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_); }
+    Repeat* clone() const override {
+        return create(static_cast<FiniteTimeAction*>(inner_->clone()), times_);
+    }
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
-private:
+  private:
     FiniteTimeAction* inner_ = nullptr;
     unsigned times_ = 1;
     unsigned total_ = 0;
@@ -74,7 +76,7 @@ private:
 // Runs an action again and again until stopped; time left over at the end of one round
 // goes into the next.
 class RepeatForever : public ActionInterval {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
     ~RepeatForever() override;
 
@@ -87,7 +89,7 @@ public:
     }
     ActionInterval* getInnerAction() const { return inner_; }
 
-private:
+  private:
     ActionInterval* inner_ = nullptr;
 };
 

@@ -7,35 +7,35 @@ namespace engine {
 
 // Runs an inner action with its progress reshaped by an easing curve.
 class ActionEase : public ActionInterval {
-public:
+  public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     ActionInterval* getInnerAction() const { return inner_; }
 
-protected:
+  protected:
     bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const = 0;
     ActionInterval* inner_ = nullptr;
 };
 
 // One class per curve; each is created as Name::create(action).
-#define ENGINE_EASE_ACTION(Name, curve)                                                    \
-    class Name : public ActionEase {                                                       \
-    public:                                                                                \
-        static Name* create(ActionInterval* action) {                                      \
-            if (!action) return nullptr;                                                   \
-            auto* a = new Name();                                                          \
-            a->initWithAction(action);                                                     \
-            return autoreleased(a);                                                        \
-        }                                                                                  \
-        Name* clone() const override {                                                     \
-            return create(static_cast<ActionInterval*>(inner_->clone()));                  \
-        }                                                                                  \
-                                                                                           \
-    protected:                                                                             \
-        float ease(float t) const override { return easing::curve(t); }                   \
+#define ENGINE_EASE_ACTION(Name, curve)                                   \
+    class Name : public ActionEase {                                      \
+      public:                                                             \
+        static Name* create(ActionInterval* action) {                     \
+            if (!action) return nullptr;                                  \
+            auto* a = new Name();                                         \
+            a->initWithAction(action);                                    \
+            return autoreleased(a);                                       \
+        }                                                                 \
+        Name* clone() const override {                                    \
+            return create(static_cast<ActionInterval*>(inner_->clone())); \
+        }                                                                 \
+                                                                          \
+      protected:                                                          \
+        float ease(float t) const override { return easing::curve(t); }   \
     };
 
 ENGINE_EASE_ACTION(EaseQuadraticActionIn, quadIn)
@@ -60,23 +60,23 @@ ENGINE_EASE_ACTION(EaseBounceInOut, bounceInOut)
 #undef ENGINE_EASE_ACTION
 
 // Curves with a parameter: the elastic period and the power rate.
-#define ENGINE_EASE_ACTION_WITH(Name, curve, param, fallback)                              \
-    class Name : public ActionEase {                                                       \
-    public:                                                                                \
-        static Name* create(ActionInterval* action, float param = fallback) {              \
-            if (!action) return nullptr;                                                   \
-            auto* a = new Name();                                                          \
-            a->initWithAction(action);                                                     \
-            a->param_ = param;                                                             \
-            return autoreleased(a);                                                        \
-        }                                                                                  \
-        Name* clone() const override {                                                     \
-            return create(static_cast<ActionInterval*>(inner_->clone()), param_);          \
-        }                                                                                  \
-                                                                                           \
-    protected:                                                                             \
-        float ease(float t) const override { return easing::curve(t, param_); }           \
-        float param_ = fallback;                                                           \
+#define ENGINE_EASE_ACTION_WITH(Name, curve, param, fallback)                     \
+    class Name : public ActionEase {                                              \
+      public:                                                                     \
+        static Name* create(ActionInterval* action, float param = fallback) {     \
+            if (!action) return nullptr;                                          \
+            auto* a = new Name();                                                 \
+            a->initWithAction(action);                                            \
+            a->param_ = param;                                                    \
+            return autoreleased(a);                                               \
+        }                                                                         \
+        Name* clone() const override {                                            \
+            return create(static_cast<ActionInterval*>(inner_->clone()), param_); \
+        }                                                                         \
+                                                                                  \
+      protected:                                                                  \
+        float ease(float t) const override { return easing::curve(t, param_); }   \
+        float param_ = fallback;                                                  \
     };
 
 ENGINE_EASE_ACTION_WITH(EaseElasticIn, elasticIn, period, 0.3f)

@@ -34,27 +34,49 @@ float bounceOutRaw(float t) {
 }
 }  // namespace
 
-float quadIn(float t) { return pinned(t, [](float x) { return x * x; }); }
-float quadOut(float t) { return pinned(t, [](float x) { return 1 - (1 - x) * (1 - x); }); }
+float quadIn(float t) {
+    return pinned(t, [](float x) { return x * x; });
+}
+float quadOut(float t) {
+    return pinned(t, [](float x) { return 1 - (1 - x) * (1 - x); });
+}
 float quadInOut(float t) {
-    return pinned(t, [](float x) { return x < 0.5f ? 2 * x * x : 1 - std::pow(-2 * x + 2, 2.0f) / 2; });
+    return pinned(
+        t, [](float x) { return x < 0.5f ? 2 * x * x : 1 - std::pow(-2 * x + 2, 2.0f) / 2; });
 }
 
-float cubicIn(float t) { return pinned(t, [](float x) { return x * x * x; }); }
-float cubicOut(float t) { return pinned(t, [](float x) { return 1 - std::pow(1 - x, 3.0f); }); }
+float cubicIn(float t) {
+    return pinned(t, [](float x) { return x * x * x; });
+}
+float cubicOut(float t) {
+    return pinned(t, [](float x) { return 1 - std::pow(1 - x, 3.0f); });
+}
 float cubicInOut(float t) {
-    return pinned(t, [](float x) { return x < 0.5f ? 4 * x * x * x : 1 - std::pow(-2 * x + 2, 3.0f) / 2; });
+    return pinned(
+        t, [](float x) { return x < 0.5f ? 4 * x * x * x : 1 - std::pow(-2 * x + 2, 3.0f) / 2; });
 }
 
-float quartIn(float t) { return pinned(t, [](float x) { return x * x * x * x; }); }
-float quartOut(float t) { return pinned(t, [](float x) { return 1 - std::pow(1 - x, 4.0f); }); }
+float quartIn(float t) {
+    return pinned(t, [](float x) { return x * x * x * x; });
+}
+float quartOut(float t) {
+    return pinned(t, [](float x) { return 1 - std::pow(1 - x, 4.0f); });
+}
 float quartInOut(float t) {
-    return pinned(t, [](float x) { return x < 0.5f ? 8 * x * x * x * x : 1 - std::pow(-2 * x + 2, 4.0f) / 2; });
+    return pinned(t, [](float x) {
+        return x < 0.5f ? 8 * x * x * x * x : 1 - std::pow(-2 * x + 2, 4.0f) / 2;
+    });
 }
 
-float sineIn(float t) { return pinned(t, [](float x) { return 1 - std::cos(x * kPi / 2); }); }
-float sineOut(float t) { return pinned(t, [](float x) { return std::sin(x * kPi / 2); }); }
-float sineInOut(float t) { return pinned(t, [](float x) { return -(std::cos(kPi * x) - 1) / 2; }); }
+float sineIn(float t) {
+    return pinned(t, [](float x) { return 1 - std::cos(x * kPi / 2); });
+}
+float sineOut(float t) {
+    return pinned(t, [](float x) { return std::sin(x * kPi / 2); });
+}
+float sineInOut(float t) {
+    return pinned(t, [](float x) { return -(std::cos(kPi * x) - 1) / 2; });
+}
 
 float backIn(float t) {
     return pinned(t, [](float x) { return (kBack + 1) * x * x * x - kBack * x * x; });
@@ -73,8 +95,12 @@ float backInOut(float t) {
     });
 }
 
-float bounceOut(float t) { return pinned(t, bounceOutRaw); }
-float bounceIn(float t) { return pinned(t, [](float x) { return 1 - bounceOutRaw(1 - x); }); }
+float bounceOut(float t) {
+    return pinned(t, bounceOutRaw);
+}
+float bounceIn(float t) {
+    return pinned(t, [](float x) { return 1 - bounceOutRaw(1 - x); });
+}
 float bounceInOut(float t) {
     return pinned(t, [](float x) {
         return x < 0.5f ? (1 - bounceOutRaw(1 - 2 * x)) / 2 : (1 + bounceOutRaw(2 * x - 1)) / 2;
@@ -106,7 +132,9 @@ float elasticInOut(float t, float period) {
     });
 }
 
-float powerIn(float t, float rate) { return pinned(t, [rate](float x) { return std::pow(x, rate); }); }
+float powerIn(float t, float rate) {
+    return pinned(t, [rate](float x) { return std::pow(x, rate); });
+}
 float powerOut(float t, float rate) {
     return pinned(t, [rate](float x) { return std::pow(x, 1 / rate); });
 }

@@ -24,17 +24,23 @@ void CallFuncN::update(float t) {
     if (function_) function_(target_);
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 void Show::update(float t) {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 void Hide::update(float t) {
     if (target_) target_->setVisible(false);
 }
 
-ToggleVisibility* ToggleVisibility::create() { return autoreleased(new ToggleVisibility()); }
+ToggleVisibility* ToggleVisibility::create() {
+    return autoreleased(new ToggleVisibility());
+}
 void ToggleVisibility::update(float t) {
     if (target_) target_->setVisible(!target_->isVisible());
 }

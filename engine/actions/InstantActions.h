@@ -8,42 +8,42 @@
 namespace engine {
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> function);
     void update(float t) override;
     CallFunc* clone() const override { return create(function_); }
 
-private:
+  private:
     std::function<void()> function_;
 };
 
 // Calls back with the node the action runs on.
 class CallFuncN : public ActionInstant {
-public:
+  public:
     static CallFuncN* create(std::function<void(Node*)> function);
     void update(float t) override;
     CallFuncN* clone() const override { return create(function_); }
 
-private:
+  private:
     std::function<void(Node*)> function_;
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     void update(float t) override;
     Show* clone() const override { return create(); }
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     void update(float t) override;
     Hide* clone() const override { return create(); }
 };
 
 class ToggleVisibility : public ActionInstant {
-public:
+  public:
     static ToggleVisibility* create();
     void update(float t) override;
     ToggleVisibility* clone() const override { return create(); }
@@ -51,22 +51,22 @@ public:
 
 // Takes the node out of its parent (by default also stopping its actions and schedules).
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create(bool cleanup = true);
     void update(float t) override;
     RemoveSelf* clone() const override { return create(cleanup_); }
 
-private:
+  private:
     bool cleanup_ = true;
 };
 
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(const Vec2& position);
     void update(float t) override;
     Place* clone() const override { return create(position_); }
 
-private:
+  private:
     Vec2 position_;
 };
 

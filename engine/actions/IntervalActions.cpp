@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 std::uint8_t lerpByte(std::uint8_t from, std::uint8_t to, float t) {
-    const float v = static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
+    const float v =
+        static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * t;
     return static_cast<std::uint8_t>(std::lround(std::fmin(255.0f, std::fmax(0.0f, v))));
 }
 
@@ -61,7 +62,8 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (target_) target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
+    if (target_)
+        target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
 }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {

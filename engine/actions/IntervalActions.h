@@ -9,104 +9,104 @@ namespace engine {
 
 // Moves by a fixed offset from wherever the node is when the action starts.
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override { return create(duration_, delta_); }
 
-protected:
+  protected:
     Vec2 delta_;
     Vec2 start_;
 };
 
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     MoveTo* clone() const override { return create(duration_, end_); }
 
-private:
+  private:
     Vec2 end_;
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* clone() const override { return create(duration_, endX_, endY_); }
 
-protected:
+  protected:
     float endX_ = 1, endY_ = 1;
     float startX_ = 1, startY_ = 1;
 };
 
 // Multiplies the scale the node has when the action starts.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleBy* create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     ScaleBy* clone() const override { return create(duration_, byX_, byY_); }
 
-private:
+  private:
     float byX_ = 1, byY_ = 1;
 };
 
 // Turns to an angle (degrees, clockwise) the short way round.
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override { return create(duration_, end_); }
 
-private:
+  private:
     float end_ = 0;
     float start_ = 0;
     float diff_ = 0;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateBy* clone() const override { return create(duration_, delta_); }
 
-private:
+  private:
     float delta_ = 0;
     float start_ = 0;
 };
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FadeTo* clone() const override { return create(duration_, to_); }
 
-protected:
+  protected:
     std::uint8_t to_ = 255;
     std::uint8_t from_ = 255;
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float duration);
     FadeIn* clone() const override { return create(duration_); }
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
     FadeOut* clone() const override { return create(duration_); }
 };
 
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         return create(duration, Color3B{r, g, b});
     }
@@ -115,14 +115,14 @@ public:
     void update(float t) override;
     TintTo* clone() const override { return create(duration_, to_); }
 
-private:
+  private:
     Color3B to_;
     Color3B from_;
 };
 
 // Waits.
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     DelayTime* clone() const override { return create(duration_); }
 };
@@ -136,13 +136,13 @@ struct BezierConfig {
 
 // Points relative to where the node is when the action starts.
 class BezierBy : public ActionInterval {
-public:
+  public:
     static BezierBy* create(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     BezierBy* clone() const override { return create(duration_, config_); }
 
-protected:
+  protected:
     BezierConfig config_;
     BezierConfig relative_;
     Vec2 start_;
@@ -150,7 +150,7 @@ protected:
 
 // Points in the parent's coordinates.
 class BezierTo : public BezierBy {
-public:
+  public:
     static BezierTo* create(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     BezierTo* clone() const override { return create(duration_, config_); }

@@ -13,9 +13,13 @@ namespace {
 
 AudioSystem* instance = nullptr;
 
-float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+float clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
 
-int mixerVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME)); }
+int mixerVolume(float v) {
+    return static_cast<int>(std::lround(clamp01(v) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -63,7 +67,9 @@ bool AudioSystem::open() {
     return true;
 }
 
-bool AudioSystem::isAudible() { return open(); }
+bool AudioSystem::isAudible() {
+    return open();
+}
 
 void AudioSystem::playBackgroundMusic(const std::string& file, bool loop) {
     musicFile_ = file;
@@ -75,7 +81,8 @@ void AudioSystem::playBackgroundMusic(const std::string& file, bool loop) {
         music_ = nullptr;
     }
     // Opened by content rather than by the name's extension, so a track is read as what it is.
-    if (SDL_RWops* rw = SDL_RWFromFile(resolver_(file).c_str(), "rb")) music_ = Mix_LoadMUS_RW(rw, 1);
+    if (SDL_RWops* rw = SDL_RWFromFile(resolver_(file).c_str(), "rb"))
+        music_ = Mix_LoadMUS_RW(rw, 1);
     if (!music_) return;
     Mix_VolumeMusic(mixerVolume(musicVolume_));
     Mix_PlayMusic(music_, loop ? -1 : 0);
@@ -134,8 +141,8 @@ void AudioSystem::unloadEffect(const std::string& file) {
     effects_.erase(it);
 }
 
-AudioSystem::EffectId AudioSystem::playEffect(const std::string& file, bool loop, float pitch, float pan,
-                                              float gain) {
+AudioSystem::EffectId AudioSystem::playEffect(const std::string& file, bool loop, float pitch,
+                                              float pan, float gain) {
     const EffectId id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     if (!preloadEffect(file)) return id;
@@ -176,7 +183,9 @@ void AudioSystem::stopAllEffects() {
     channelIds_.fill(0);
 }
 
-bool AudioSystem::isEffectPlaying(EffectId id) { return channelOf(id) >= 0; }
+bool AudioSystem::isEffectPlaying(EffectId id) {
+    return channelOf(id) >= 0;
+}
 
 void AudioSystem::applyChannelVolume(int channel) {
     Mix_Volume(channel, mixerVolume(effectsVolume_ * channelGain_[static_cast<size_t>(channel)]));

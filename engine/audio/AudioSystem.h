@@ -21,7 +21,7 @@ namespace engine {
 // every call still works, volumes are remembered and effect ids are still handed out, so the
 // game's flow never depends on hearing anything. Main thread only.
 class AudioSystem {
-public:
+  public:
     using PathResolver = std::function<std::string(const std::string&)>;
     using EffectId = std::uint32_t;
 
@@ -49,8 +49,8 @@ public:
     void unloadEffect(const std::string& file);
     // Plays once (or looping) and answers the play's id (never 0). Pitch other than 1 is not
     // supported by the mixer and is ignored; pan -1 (left) to 1 (right); gain 0 to 1.
-    EffectId playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                        float gain = 1.0f);
+    EffectId playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
+                        float pan = 0.0f, float gain = 1.0f);
     void stopEffect(EffectId id);
     void stopAllEffects();
     bool isEffectPlaying(EffectId id);
@@ -60,7 +60,7 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-private:
+  private:
     AudioSystem();
     ~AudioSystem();
     bool open();

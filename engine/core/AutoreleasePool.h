@@ -9,7 +9,7 @@ class Ref;
 // Holds the references handed over by Ref::autorelease() until the end of the frame, when
 // the director drains it. There is one pool, used only from the main thread.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& current();
 
     void add(Ref* object);
@@ -19,7 +19,7 @@ public:
     bool contains(const Ref* object) const;
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
     std::vector<Ref*> draining_;
 };

@@ -16,14 +16,18 @@ double Clock::now() const {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t Clock::nowSeconds() const { return static_cast<std::int64_t>(std::floor(now())); }
+std::int64_t Clock::nowSeconds() const {
+    return static_cast<std::int64_t>(std::floor(now()));
+}
 
 void Clock::pin(double epochSeconds) {
     pinned_ = true;
     pinnedNow_ = epochSeconds;
 }
 
-void Clock::unpin() { pinned_ = false; }
+void Clock::unpin() {
+    pinned_ = false;
+}
 
 void Clock::advance(double dt) {
     if (pinned_ && dt > 0) pinnedNow_ += dt;

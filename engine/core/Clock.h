@@ -8,7 +8,7 @@ namespace engine {
 // stored dates). Production follows the system clock; a pinned clock starts at a chosen epoch
 // and then moves only by the frame time the director hands it, so a run is repeatable.
 class Clock {
-public:
+  public:
     static Clock& instance();
 
     // Seconds since 1970-01-01 UTC.
@@ -21,7 +21,7 @@ public:
     // Called by the director once per frame; only a pinned clock moves.
     void advance(double dt);
 
-private:
+  private:
     bool pinned_ = false;
     double pinnedNow_ = 0;
 };

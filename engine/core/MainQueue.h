@@ -10,7 +10,7 @@ namespace engine {
 // decoding) and the main thread: workers post, the director runs everything posted once per
 // frame, before the scheduler, in posting order.
 class MainQueue {
-public:
+  public:
     static MainQueue& instance();
 
     void post(std::function<void()> task);
@@ -18,7 +18,7 @@ public:
     void runPending();
     bool empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> running_;

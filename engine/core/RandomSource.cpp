@@ -31,9 +31,13 @@ RandomSource& RandomSource::instance() {
     return builtIn;
 }
 
-void RandomSource::setInstance(RandomSource* source) { g_override = source; }
+void RandomSource::setInstance(RandomSource* source) {
+    g_override = source;
+}
 
-void RandomSource::seed(std::uint64_t seed) { engine_.seed(seed); }
+void RandomSource::seed(std::uint64_t seed) {
+    engine_.seed(seed);
+}
 
 int RandomSource::uniformInt(int a, int b) {
     if (a > b) std::swap(a, b);

@@ -9,7 +9,7 @@ namespace engine {
 // The generator is the standard 64-bit Mersenne Twister, whose output the standard fixes, and
 // the mapping to ranges is our own, so a seed gives the same numbers on every platform.
 class RandomSource {
-public:
+  public:
     // Seeded from the nondeterministic device source.
     RandomSource();
     explicit RandomSource(std::uint64_t seed);
@@ -28,7 +28,7 @@ public:
     float uniformFloat(float a, float b) { return a + (b - a) * uniformFloat(); }
     std::uint64_t next() { return engine_(); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

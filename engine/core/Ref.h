@@ -9,7 +9,7 @@ namespace engine {
 // it; autorelease() hands that reference to the current AutoreleasePool, which drops it at
 // the end of the frame unless somebody retained the object in between.
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -20,14 +20,14 @@ public:
     Ref* autorelease();
     std::uint32_t getReferenceCount() const { return refCount_; }
 
-private:
+  private:
     std::uint32_t refCount_ = 1;
 };
 
 // Owning smart pointer over a Ref: retains on copy, releases on destruction.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT(google-explicit-constructor): reads like a raw pointer
         if (p_) p_->retain();
@@ -58,7 +58,7 @@ public:
     friend bool operator==(const RefPtr& a, const RefPtr& b) { return a.p_ == b.p_; }
     friend bool operator==(const RefPtr& a, const T* b) { return a.p_ == b; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

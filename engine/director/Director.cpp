@@ -24,7 +24,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::peekInstance() { return g_director; }
+Director* Director::peekInstance() {
+    return g_director;
+}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
@@ -53,7 +55,8 @@ void Director::setDesignResolution(float width, float height, ResolutionPolicy p
 
 ResolutionPolicy Director::policyForFrame(double frameWidth, double frameHeight, double tallRatio) {
     if (frameWidth <= 0) return ResolutionPolicy::ShowAll;
-    return frameHeight / frameWidth > tallRatio ? ResolutionPolicy::FixedWidth : ResolutionPolicy::ShowAll;
+    return frameHeight / frameWidth > tallRatio ? ResolutionPolicy::FixedWidth
+                                                : ResolutionPolicy::ShowAll;
 }
 
 void Director::applyResolution() {
@@ -63,7 +66,8 @@ void Director::applyResolution() {
         scale = frameSize_.width / designSize_.width;
         winSize_ = {designSize_.width, frameSize_.height / scale};
     } else {
-        scale = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+        scale =
+            std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
         winSize_ = designSize_;
         offsetX = (frameSize_.width - designSize_.width * scale) * 0.5f;
         offsetY = (frameSize_.height - designSize_.height * scale) * 0.5f;
@@ -73,14 +77,18 @@ void Director::applyResolution() {
     // Design y grows upwards from the bottom border; pixel y downwards from the top.
     designToPixels_ = AffineTransform{scale, 0, 0, -scale, offsetX, frameSize_.height - offsetY};
     if (renderer_) {
-        renderer_->setViewport(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height),
-                               designToPixels_);
+        renderer_->setViewport(static_cast<int>(frameSize_.width),
+                               static_cast<int>(frameSize_.height), designToPixels_);
     }
 }
 
-Vec2 Director::convertToGL(Vec2 pixelPoint) const { return designToPixels_.inverted().apply(pixelPoint); }
+Vec2 Director::convertToGL(Vec2 pixelPoint) const {
+    return designToPixels_.inverted().apply(pixelPoint);
+}
 
-Vec2 Director::convertToUI(Vec2 designPoint) const { return designToPixels_.apply(designPoint); }
+Vec2 Director::convertToUI(Vec2 designPoint) const {
+    return designToPixels_.apply(designPoint);
+}
 
 void Director::setContentScaleFactor(float factor) {
     if (factor > 0) contentScaleFactor_ = factor;

@@ -24,7 +24,7 @@ enum class ResolutionPolicy {
 // Owns the frame loop: the running scene and the scene stack, the scheduler, the action
 // manager, the touch dispatcher, and the mapping from design units to window pixels.
 class Director {
-public:
+  public:
     static Director* getInstance();
     // The instance if one was made, without making one (for destructors at exit).
     static Director* peekInstance();
@@ -37,7 +37,8 @@ public:
     void setDesignResolution(float width, float height, ResolutionPolicy policy);
     // The game's rule for its portrait layouts: frames taller than tallRatio times their
     // width keep the design width (compared in double precision); the rest show it all.
-    static ResolutionPolicy policyForFrame(double frameWidth, double frameHeight, double tallRatio = 1.55);
+    static ResolutionPolicy policyForFrame(double frameWidth, double frameHeight,
+                                           double tallRatio = 1.55);
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
     // The design area the scenes lay out in (640 x visible height under fixed width).
     Size getWinSize() const { return winSize_; }
@@ -109,7 +110,7 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
-private:
+  private:
     Director();
     void applyResolution();
     void setNextScene();

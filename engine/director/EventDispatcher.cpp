@@ -13,10 +13,12 @@ EventDispatcher::EventDispatcher() {
     touchListeners_.reserve(64);
 }
 
-EventDispatcher::~EventDispatcher() { removeAllListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllListeners();
+}
 
 void EventDispatcher::addListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener,
-                                                         Node* target) {
+                                                        Node* target) {
     if (!listener || !target || listener->registered_) return;
     listener->registered_ = true;
     listener->target_ = target;
@@ -25,7 +27,7 @@ void EventDispatcher::addListenerWithSceneGraphPriority(EventListenerTouchOneByO
 }
 
 void EventDispatcher::addListenerWithSceneGraphPriority(EventListenerKeyboard* listener,
-                                                         Node* target) {
+                                                        Node* target) {
     if (!listener || !target || listener->registered_) return;
     listener->registered_ = true;
     listener->target_ = target;
@@ -166,7 +168,8 @@ void EventDispatcher::cancelAllTouches() {
 void EventDispatcher::dispatchBackKey() {
     if (!enabled_) return;
     // Latest registration first, so that a dialog opened over a screen answers before it.
-    std::vector<RefPtr<EventListenerKeyboard>> listeners(keyListeners_.rbegin(), keyListeners_.rend());
+    std::vector<RefPtr<EventListenerKeyboard>> listeners(keyListeners_.rbegin(),
+                                                         keyListeners_.rend());
     for (int pass = 0; pass < 2; ++pass) {
         for (auto& l : listeners) {
             if (!l->registered_ || !l->enabled_ || !l->target_->isRunning()) continue;

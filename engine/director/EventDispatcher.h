@@ -16,7 +16,7 @@ class Scene;
 // (the reverse of drawing order). Listeners of hidden nodes, or of nodes outside the
 // running scene, hear nothing.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -39,7 +39,7 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     struct Claim {
         RefPtr<Touch> touch;
         std::vector<RefPtr<EventListenerTouchOneByOne>> listeners;

@@ -11,7 +11,7 @@ class Touch;
 
 // What a listener callback is told about the delivery in progress.
 class Event {
-public:
+  public:
     explicit Event(Node* target) : target_(target) {}
     // The node the listener was registered for.
     Node* getCurrentTarget() const { return target_; }
@@ -19,20 +19,20 @@ public:
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
 
-private:
+  private:
     Node* target_;
     bool stopped_ = false;
 };
 
 class EventListener : public Ref {
-public:
+  public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     // Set while the listener sits in a dispatcher.
     bool isRegistered() const { return registered_; }
     Node* getTarget() const { return target_; }
 
-private:
+  private:
     friend class EventDispatcher;
     bool enabled_ = true;
     bool registered_ = false;
@@ -43,7 +43,7 @@ private:
 // touch; only a claimant hears the touch's moves and its end. A swallowing claimant keeps
 // the touch from the listeners behind it.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     // A new, unregistered listener with the same callbacks (one listener serves one node).
     EventListenerTouchOneByOne* clone() const;
@@ -56,7 +56,7 @@ public:
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
 
-private:
+  private:
     friend class EventDispatcher;
     bool swallow_ = false;
 };
@@ -65,7 +65,7 @@ enum class KeyCode { Back, Menu, Other };
 
 // Keys of the device: the back key (Esc on the desktop).
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
 
     std::function<void(KeyCode, Event*)> onKeyPressed;

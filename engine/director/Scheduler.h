@@ -14,7 +14,7 @@ class Node;
 // safe: removed entries are skipped at once and dropped after the pass, new entries start
 // on the next frame.
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -31,7 +31,7 @@ public:
     void schedule(std::function<void(float)> callback, const void* target, float interval,
                   unsigned repeat, float delay, bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
-    void unscheduleAllForTarget(const void* target);  // updates and callbacks
+    void unscheduleAllForTarget(const void* target);        // updates and callbacks
     void unscheduleCallbacksForTarget(const void* target);  // keyed callbacks only
     void unscheduleAll();
     bool isScheduled(const std::string& key, const void* target) const;
@@ -45,7 +45,7 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 
-private:
+  private:
     struct UpdateEntry {
         Node* node;
         int priority;

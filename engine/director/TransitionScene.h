@@ -9,7 +9,7 @@ namespace engine {
 // drawn underneath) to a new one. Touches reach neither scene while it runs. When it ends,
 // the new scene becomes the running scene and hears onEnterTransitionDidFinish.
 class TransitionScene : public Scene {
-public:
+  public:
     bool isTransition() const override { return true; }
     Scene* getInScene() const { return in_.get(); }
     Scene* getOutScene() const { return out_.get(); }
@@ -25,10 +25,10 @@ public:
     void onExit() override;
     void cleanup() override;
     void update(float dt) override;
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
-               Color3B parentColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               std::uint8_t parentOpacity, Color3B parentColor) override;
 
-protected:
+  protected:
     bool initWithDuration(float duration, Scene* in);
     // Places the scenes for progress t in [0, 1].
     virtual void layout(float t) = 0;
@@ -44,19 +44,19 @@ protected:
 
 // The new scene slides up from below the screen over the old one.
 class TransitionSlideInB : public TransitionScene {
-public:
+  public:
     static TransitionSlideInB* create(float duration, Scene* scene);
 
-protected:
+  protected:
     void layout(float t) override;
 };
 
 // The new scene slides down from above the screen over the old one.
 class TransitionSlideInT : public TransitionScene {
-public:
+  public:
     static TransitionSlideInT* create(float duration, Scene* scene);
 
-protected:
+  protected:
     void layout(float t) override;
 };
 

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isAbsolute(const std::string& p) { return !p.empty() && p.front() == '/'; }
+bool isAbsolute(const std::string& p) {
+    return !p.empty() && p.front() == '/';
+}
 
 std::string joinPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
@@ -25,7 +27,7 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 }
 
 bool isRegularFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

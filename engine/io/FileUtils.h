@@ -16,7 +16,7 @@ namespace engine {
 // shared folders to let it shadow them. Successful look-ups are cached until the search paths
 // or the root change. Safe to call from the loader thread.
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     void setResourceRoot(const std::string& dir);
@@ -46,7 +46,7 @@ public:
     // The default writable directory for the current environment (not created).
     static std::string defaultWritablePath();
 
-private:
+  private:
     std::string resolveLocked(const std::string& name) const;
 
     mutable std::mutex mutex_;

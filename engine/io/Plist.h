@@ -13,7 +13,7 @@ namespace engine {
 // from a malformed file is Invalid, and every accessor on it answers with an empty default,
 // so callers can chain look-ups without checking each step.
 class PlistValue {
-public:
+  public:
     enum class Type : std::uint8_t { Invalid, Dict, Array, String, Integer, Real, Bool };
     using Entry = std::pair<std::string, PlistValue>;
 
@@ -62,7 +62,7 @@ public:
     void appendUnchecked(std::string key, PlistValue value);
     void replaceAt(std::size_t index, PlistValue value);
 
-private:
+  private:
     explicit PlistValue(Type t) : type_(t) {}
 
     Type type_ = Type::Invalid;

@@ -11,7 +11,7 @@ namespace {
 
 // A tiny cursor over the text; each step skips spaces first.
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view s) : s_(s) {}
 
     bool expect(char c) {
@@ -24,9 +24,9 @@ public:
     std::optional<float> number() {
         skipSpaces();
         std::size_t start = pos_;
-        while (pos_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[pos_])) ||
-                                    s_[pos_] == '-' || s_[pos_] == '+' || s_[pos_] == '.' ||
-                                    s_[pos_] == 'e' || s_[pos_] == 'E')) {
+        while (pos_ < s_.size() &&
+               (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '-' ||
+                s_[pos_] == '+' || s_[pos_] == '.' || s_[pos_] == 'e' || s_[pos_] == 'E')) {
             ++pos_;
         }
         if (pos_ == start) return std::nullopt;
@@ -42,10 +42,10 @@ public:
         return pos_ == s_.size();
     }
 
-private:
+  private:
     void skipSpaces() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' ||
-                                    s_[pos_] == '\r')) {
+        while (pos_ < s_.size() &&
+               (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) {
             ++pos_;
         }
     }

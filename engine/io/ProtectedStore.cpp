@@ -1,16 +1,15 @@
 #include "engine/io/ProtectedStore.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -63,7 +62,8 @@ std::string plaintextFor(const std::string& key, const std::string& value) {
 ProtectedStore& ProtectedStore::getInstance() {
     std::lock_guard<std::mutex> lock(sharedMutex);
     if (!sharedStore) {
-        sharedStore = std::make_unique<ProtectedStore>(sharedDir.empty() ? SettingsStore::defaultDirectory() : sharedDir);
+        sharedStore = std::make_unique<ProtectedStore>(
+            sharedDir.empty() ? SettingsStore::defaultDirectory() : sharedDir);
     }
     return *sharedStore;
 }
@@ -75,7 +75,8 @@ void ProtectedStore::setSharedDirectory(const std::string& dir) {
 }
 
 ProtectedStore::ProtectedStore(std::string directory)
-    : dir_(std::move(directory)), sealed_(std::make_unique<SettingsStore>(dir_ + "/" + kFileName)) {}
+    : dir_(std::move(directory)),
+      sealed_(std::make_unique<SettingsStore>(dir_ + "/" + kFileName)) {}
 
 void ProtectedStore::reopen(std::string directory) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -85,10 +86,16 @@ void ProtectedStore::reopen(std::string directory) {
     haveKey_ = false;
 }
 
-ProtectedStore::~ProtectedStore() { sodium_memzero(key_.data(), key_.size()); }
+ProtectedStore::~ProtectedStore() {
+    sodium_memzero(key_.data(), key_.size());
+}
 
-std::string ProtectedStore::keyFilePath() const { return dir_ + "/" + kKeyDirName + "/" + kKeyFileName; }
-std::string ProtectedStore::storeFilePath() const { return sealed_->getFilePath(); }
+std::string ProtectedStore::keyFilePath() const {
+    return dir_ + "/" + kKeyDirName + "/" + kKeyFileName;
+}
+std::string ProtectedStore::storeFilePath() const {
+    return sealed_->getFilePath();
+}
 
 bool ProtectedStore::loadKey(bool create) const {
     if (haveKey_) return true;
@@ -99,7 +106,8 @@ bool ProtectedStore::loadKey(bool create) const {
     int fd = ::open(keyPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
-        bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKeyBytes) &&
+        bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      st.st_size == static_cast<off_t>(kKeyBytes) &&
                       readExact(fd, key_.data(), kKeyBytes);
         if (usable && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
         ::close(fd);
@@ -110,7 +118,8 @@ bool ProtectedStore::loadKey(bool create) const {
         sodium_memzero(key_.data(), key_.size());
         if (!create) return false;
         // Whatever was sealed under a broken key is lost already; keep the file for a look.
-        const std::string aside = keyPath + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+        const std::string aside =
+            keyPath + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
         if (std::rename(keyPath.c_str(), aside.c_str()) != 0) return false;
     } else if (!create) {
         return false;
@@ -148,14 +157,17 @@ bool ProtectedStore::setValue(const std::string& key, const std::string& value) 
     if (!loadKey(true)) return false;
 
     const std::string plain = plaintextFor(key, value);
-    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                   plain.size());
     unsigned char* nonce = box.data();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.data()),
-                          plain.size(), nonce, key_.data());
+    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+                          key_.data());
 
     std::string text(sodium_base64_encoded_len(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(text.data(), text.size(), box.data(), box.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1);  // the encoder's terminating zero
     sealed_->setStringForKey(key, text);
     return sealed_->flush();
@@ -168,24 +180,27 @@ std::optional<std::string> ProtectedStore::getValue(const std::string& key) cons
 
     std::vector<unsigned char> box(text.size());
     size_t boxLen = 0;
-    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &boxLen, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &boxLen,
+                          nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         boxLen < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
         return std::nullopt;
     }
     const size_t cipherLen = boxLen - crypto_secretbox_NONCEBYTES;
     std::string plain(cipherLen - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), box.data() + crypto_secretbox_NONCEBYTES,
-                                   cipherLen, box.data(), key_.data()) != 0) {
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   box.data() + crypto_secretbox_NONCEBYTES, cipherLen, box.data(),
+                                   key_.data()) != 0) {
         return std::nullopt;
     }
-    if (plain.size() < key.size() + 1 || plain.compare(0, key.size(), key) != 0 || plain[key.size()] != '\0') {
+    if (plain.size() < key.size() + 1 || plain.compare(0, key.size(), key) != 0 ||
+        plain[key.size()] != '\0') {
         return std::nullopt;
     }
     return plain.substr(key.size() + 1);
 }
 
-std::string ProtectedStore::getValue(const std::string& key, const std::string& defaultValue) const {
+std::string ProtectedStore::getValue(const std::string& key,
+                                     const std::string& defaultValue) const {
     auto v = getValue(key);
     return v ? *v : defaultValue;
 }

@@ -17,7 +17,7 @@ namespace engine {
 // created on the first write. A value is never on disk in the clear; a sealed value that was
 // altered, moved to another key or sealed under another key reads as absent.
 class ProtectedStore {
-public:
+  public:
     static constexpr const char* kFileName = "protected.json";
     static constexpr const char* kKeyDirName = "keys";
     static constexpr const char* kKeyFileName = "protected.key";
@@ -42,7 +42,7 @@ public:
     std::string keyFilePath() const;
     std::string storeFilePath() const;
 
-private:
+  private:
     static constexpr std::size_t kKeyBytes = 32;
     void reopen(std::string directory);
     // Loads the key file; with create, makes one when it is missing or unusable.

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +15,6 @@
 #include <filesystem>
 #include <limits>
 #include <string_view>
-
-#include <sys/stat.h>
 
 #include "engine/io/SettingsStoreFile.h"
 
@@ -38,7 +37,8 @@ std::unique_ptr<SettingsStore> sharedStore;
 std::string sharedPath;
 
 std::string setAsideName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    const std::string base =
+        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string candidate = base;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
@@ -111,8 +111,10 @@ bool hasNumberBeyondTheReadersReach(std::string_view text) {
     while (i < text.size()) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             ++i;
             continue;
         }
@@ -190,7 +192,9 @@ std::string SettingsStore::defaultDirectory() {
     return ".";
 }
 
-SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) { load(); }
+SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) {
+    load();
+}
 
 void SettingsStore::reopen(std::string filePath) {
     flush();
@@ -266,7 +270,9 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, 
     // Read through const iterators only: comparing the mutable ones is ambiguous in C++20.
     const rapidjson::Value& root = doc;
     auto format = root.FindMember("format");
-    if (format == root.MemberEnd() || !format->value.IsInt() || format->value.GetInt() != kFormatVersion) return false;
+    if (format == root.MemberEnd() || !format->value.IsInt() ||
+        format->value.GetInt() != kFormatVersion)
+        return false;
     auto values = root.FindMember("values");
     if (values == root.MemberEnd() || !values->value.IsObject()) return false;
 
@@ -291,7 +297,8 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, 
         } else {
             return false;
         }
-        parsed.insert_or_assign(std::string(member.name.GetString(), member.name.GetStringLength()), std::move(value));
+        parsed.insert_or_assign(std::string(member.name.GetString(), member.name.GetStringLength()),
+                                std::move(value));
     }
     out = std::move(parsed);
     return true;
@@ -317,11 +324,21 @@ void SettingsStore::set(const std::string& key, Value value) {
     dirty_ = true;
 }
 
-void SettingsStore::setBoolForKey(const std::string& key, bool value) { set(key, value); }
-void SettingsStore::setIntegerForKey(const std::string& key, int value) { set(key, value); }
-void SettingsStore::setFloatForKey(const std::string& key, float value) { set(key, value); }
-void SettingsStore::setDoubleForKey(const std::string& key, double value) { set(key, value); }
-void SettingsStore::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    set(key, value);
+}
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    set(key, value);
+}
+void SettingsStore::setFloatForKey(const std::string& key, float value) {
+    set(key, value);
+}
+void SettingsStore::setDoubleForKey(const std::string& key, double value) {
+    set(key, value);
+}
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, value);
+}
 
 bool SettingsStore::hasKey(const std::string& key) const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -359,7 +376,8 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) co
     bool ok = false;
     double d = asDouble(it->second, ok);
     // Out-of-range or NaN would be undefined behaviour in the conversion.
-    if (!ok || !(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return defaultValue;
+    if (!ok || !(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+        return defaultValue;
     return static_cast<int>(d);
 }
 
@@ -382,7 +400,8 @@ double SettingsStore::getDoubleForKey(const std::string& key, double defaultValu
     return ok ? d : defaultValue;
 }
 
-std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+std::string SettingsStore::getStringForKey(const std::string& key,
+                                           const std::string& defaultValue) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;

@@ -16,7 +16,7 @@ namespace engine {
 // blindly. Getters never fail: an absent key, or one stored with a type that does not convert,
 // answers the default passed in. All calls are serialised by a lock.
 class SettingsStore {
-public:
+  public:
     using Value = std::variant<bool, int, float, double, std::string>;
 
     static constexpr const char* kFileName = "settings.json";
@@ -68,7 +68,7 @@ public:
     static std::string serialize(const std::map<std::string, Value, std::less<>>& values);
     static bool parse(const std::string& text, std::map<std::string, Value, std::less<>>& out);
 
-private:
+  private:
     void reopen(std::string filePath);
     void load();
     void set(const std::string& key, Value value);

@@ -1,12 +1,12 @@
 #include "engine/io/SettingsStoreFile.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 
 namespace engine {
 
@@ -48,7 +48,9 @@ void syncDirectory(const std::string& dir) {
 
 }  // namespace
 
-void setAtomicWriteHookForTesting(AtomicWriteHook hook) { writeHook.store(hook); }
+void setAtomicWriteHookForTesting(AtomicWriteHook hook) {
+    writeHook.store(hook);
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     // One temporary name per target: a crashed writer's leftover is simply truncated by the

@@ -17,8 +17,8 @@ bool readWholeFile(const std::string& path, std::string& out);
 // Lets a test stop a writer at a chosen point of writeFileAtomically, to show what a crash
 // there leaves behind. Never set in the game.
 enum class AtomicWriteStage {
-    HalfWritten,     // the temporary file holds the first half of the new bytes
-    WrittenNotRenamed // the temporary file is complete and synced, the target is untouched
+    HalfWritten,       // the temporary file holds the first half of the new bytes
+    WrittenNotRenamed  // the temporary file is complete and synced, the target is untouched
 };
 using AtomicWriteHook = void (*)(AtomicWriteStage);
 void setAtomicWriteHookForTesting(AtomicWriteHook hook);

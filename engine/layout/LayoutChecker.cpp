@@ -32,12 +32,16 @@ const LayoutNodeData* findLayoutNode(const LayoutNodeData& root, const std::stri
     std::size_t start = 0;
     while (node && start < path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? path.size() : slash + 1;
         if (part.empty()) continue;
         const LayoutNodeData* next = nullptr;
         for (const auto& c : node->children)
-            if (c.name == part) { next = &c; break; }
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
         node = next;
     }
     return node;
@@ -66,7 +70,8 @@ bool LayoutChecker::hasFile(const std::string& dir, const std::string& name) con
 bool LayoutChecker::hasPicture(const std::string& name) const {
     if (frames_.count(name)) return true;
     // A plain picture file must be in every resource set, or in a shared folder.
-    if (!sets_.empty() && std::all_of(sets_.begin(), sets_.end(), [&](const std::string& s) { return hasFile(s, name); }))
+    if (!sets_.empty() && std::all_of(sets_.begin(), sets_.end(),
+                                      [&](const std::string& s) { return hasFile(s, name); }))
         return true;
     return hasFile("", name);
 }
@@ -77,8 +82,8 @@ bool LayoutChecker::hasBitmapFont(const std::string& name) const {
                        [&](const std::string& s) { return hasFile(s + "/BitmapFonts", name); });
 }
 
-void LayoutChecker::checkNode(const LayoutNodeData& node, const std::string& where, const std::string& label,
-                              std::vector<std::string>& out) const {
+void LayoutChecker::checkNode(const LayoutNodeData& node, const std::string& where,
+                              const std::string& label, std::vector<std::string>& out) const {
     auto report = [&](const std::string& what) {
         out.push_back(label + ": " + (where.empty() ? std::string("root") : where) + ": " + what);
     };
@@ -109,8 +114,10 @@ void LayoutChecker::checkNode(const LayoutNodeData& node, const std::string& whe
             picture("cross", node.cross, true);
             break;
         case LayoutKind::TextBMFont:
-            if (node.font.empty()) report("a bitmap text needs a font");
-            else if (!hasBitmapFont(node.font)) report("missing bitmap font \"" + node.font + "\"");
+            if (node.font.empty())
+                report("a bitmap text needs a font");
+            else if (!hasBitmapFont(node.font))
+                report("missing bitmap font \"" + node.font + "\"");
             break;
         case LayoutKind::ParticleSystem:
             if (node.file.empty() || !hasFile("Particles", node.file))
@@ -130,7 +137,8 @@ void LayoutChecker::checkNode(const LayoutNodeData& node, const std::string& whe
     }
 }
 
-std::vector<std::string> LayoutChecker::checkData(const LayoutData& data, const std::string& label) const {
+std::vector<std::string> LayoutChecker::checkData(const LayoutData& data,
+                                                  const std::string& label) const {
     std::vector<std::string> out;
     checkNode(data.root, data.root.name, label, out);
     if (data.timeline) {
@@ -141,7 +149,8 @@ std::vector<std::string> LayoutChecker::checkData(const LayoutData& data, const 
     return out;
 }
 
-std::vector<std::string> LayoutChecker::checkText(const std::string& text, const std::string& label) const {
+std::vector<std::string> LayoutChecker::checkText(const std::string& text,
+                                                  const std::string& label) const {
     std::string error;
     auto data = LayoutReader::parse(text, &error);
     if (!data) return {label + ": " + error};

@@ -13,7 +13,7 @@ namespace engine {
 // sibling names must be unique (look-ups by name path would otherwise find an arbitrary one)
 // and every timeline track must name a node of the tree.
 class LayoutChecker {
-public:
+  public:
     // Reads the sheets (<set>/*.plist with frames) of the tree under `assetRoot`.
     explicit LayoutChecker(std::string assetRoot);
 
@@ -29,7 +29,7 @@ public:
     bool hasBitmapFont(const std::string& name) const;
     bool hasFile(const std::string& dir, const std::string& name) const;
 
-private:
+  private:
     void checkNode(const LayoutNodeData& node, const std::string& where, const std::string& label,
                    std::vector<std::string>& out) const;
 

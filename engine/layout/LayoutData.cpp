@@ -7,17 +7,22 @@ namespace engine {
 
 namespace {
 constexpr std::array<const char*, 11> kKindNames = {
-    "Node", "Sprite", "ImageView", "Button", "CheckBox", "Text",
-    "TextBMFont", "Layout", "ListView", "LoadingBar", "ParticleSystem",
+    "Node",       "Sprite", "ImageView", "Button",     "CheckBox",       "Text",
+    "TextBMFont", "Layout", "ListView",  "LoadingBar", "ParticleSystem",
 };
 
 float ease(TimelineEase e, float t) {
     switch (e) {
-        case TimelineEase::Linear: return t;
-        case TimelineEase::In: return t * t;
-        case TimelineEase::Out: return t * (2 - t);
-        case TimelineEase::InOut: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case TimelineEase::Step: return 0;
+        case TimelineEase::Linear:
+            return t;
+        case TimelineEase::In:
+            return t * t;
+        case TimelineEase::Out:
+            return t * (2 - t);
+        case TimelineEase::InOut:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case TimelineEase::Step:
+            return 0;
     }
     return t;
 }
@@ -40,8 +45,9 @@ Vec2 sampleTrack(const TimelineTrack& track, float frame) {
     if (keys.empty()) return {};
     if (frame <= static_cast<float>(keys.front().frame)) return keys.front().value;
     if (frame >= static_cast<float>(keys.back().frame)) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                 [](float f, const TimelineKey& k) { return f < static_cast<float>(k.frame); });
+    auto next = std::upper_bound(
+        keys.begin(), keys.end(), frame,
+        [](float f, const TimelineKey& k) { return f < static_cast<float>(k.frame); });
     auto prev = next - 1;
     float span = static_cast<float>(next->frame - prev->frame);
     float t = span > 0 ? (frame - static_cast<float>(prev->frame)) / span : 1.0f;

@@ -26,14 +26,17 @@ std::map<std::string, std::shared_ptr<const LayoutData>>& cache() {
     return c;
 }
 
-Color4B opaque(const Color3B& c) { return {c.r, c.g, c.b, 255}; }
+Color4B opaque(const Color3B& c) {
+    return {c.r, c.g, c.b, 255};
+}
 
 Node* build(const LayoutNodeData& d);
 
 void applyCommon(Node* n, const LayoutNodeData& d, bool widget) {
     n->setName(d.name);
     if (d.tag != -1) n->setTag(d.tag);
-    const bool containerKind = d.kind == LayoutKind::Node || d.kind == LayoutKind::Layout || d.kind == LayoutKind::ListView;
+    const bool containerKind = d.kind == LayoutKind::Node || d.kind == LayoutKind::Layout ||
+                               d.kind == LayoutKind::ListView;
     n->setAnchorPoint(d.anchor ? *d.anchor : (containerKind ? Vec2{0, 0} : Vec2{0.5f, 0.5f}));
     if (d.size) n->setContentSize(*d.size);
     n->setPosition(d.position);
@@ -67,7 +70,8 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
         case LayoutKind::Sprite: {
             widget = false;
             Sprite* s = nullptr;
-            if (SpriteFrame* f = ui::loadPictureAnyhow(d.image)) s = Sprite::createWithSpriteFrame(f);
+            if (SpriteFrame* f = ui::loadPictureAnyhow(d.image))
+                s = Sprite::createWithSpriteFrame(f);
             if (!s) s = Sprite::create();
             if (s) {
                 s->setBlendMode(d.additive ? BlendMode::Additive : BlendMode::Normal);
@@ -84,7 +88,8 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
         case LayoutKind::Button: {
             auto* b = ui::Button::create();
             auto res = [&](const std::string& name) {
-                return ui::loadPicture(name, ui::TextureResType::Plist) ? ui::TextureResType::Plist : ui::TextureResType::Local;
+                return ui::loadPicture(name, ui::TextureResType::Plist) ? ui::TextureResType::Plist
+                                                                        : ui::TextureResType::Local;
             };
             if (!d.normal.empty()) b->loadTextureNormal(d.normal, res(d.normal));
             if (!d.pressed.empty()) b->loadTexturePressed(d.pressed, res(d.pressed));
@@ -101,7 +106,8 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
         case LayoutKind::CheckBox: {
             auto* c = ui::CheckBox::create();
             auto res = [&](const std::string& name) {
-                return ui::loadPicture(name, ui::TextureResType::Plist) ? ui::TextureResType::Plist : ui::TextureResType::Local;
+                return ui::loadPicture(name, ui::TextureResType::Plist) ? ui::TextureResType::Plist
+                                                                        : ui::TextureResType::Local;
             };
             c->loadTextures(d.background, d.cross, res(d.background));
             c->setSelected(d.selected);
@@ -113,7 +119,8 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
             t->setTextColor(opaque(d.textColor));
             t->setTextHorizontalAlignment(d.hAlign);
             t->setTextVerticalAlignment(d.vAlign);
-            if (d.outlineSize > 0) t->enableOutline(opaque(d.outlineColor.value_or(Color3B::black())), d.outlineSize);
+            if (d.outlineSize > 0)
+                t->enableOutline(opaque(d.outlineColor.value_or(Color3B::black())), d.outlineSize);
             if (d.size) t->setTextAreaSize(*d.size);
             return t;
         }
@@ -136,11 +143,13 @@ Node* makeKind(const LayoutNodeData& d, bool& widget) {
             auto* b = ui::LoadingBar::create();
             if (SpriteFrame* f = ui::loadPictureAnyhow(d.image)) {
                 (void)f;
-                b->loadTexture(d.image, ui::loadPicture(d.image, ui::TextureResType::Plist) ? ui::TextureResType::Plist
-                                                                                           : ui::TextureResType::Local);
+                b->loadTexture(d.image, ui::loadPicture(d.image, ui::TextureResType::Plist)
+                                            ? ui::TextureResType::Plist
+                                            : ui::TextureResType::Local);
             }
             b->setPercent(d.percent);
-            b->setDirection(d.barFromRight ? ui::LoadingBar::Direction::Right : ui::LoadingBar::Direction::Left);
+            b->setDirection(d.barFromRight ? ui::LoadingBar::Direction::Right
+                                           : ui::LoadingBar::Direction::Left);
             return b;
         }
     }
@@ -174,9 +183,13 @@ std::shared_ptr<const LayoutData> LayoutLoader::load(const std::string& file) {
     return data;
 }
 
-void LayoutLoader::clearCache() { cache().clear(); }
+void LayoutLoader::clearCache() {
+    cache().clear();
+}
 
-Node* LayoutLoader::createNode(const LayoutData& data) { return build(data.root); }
+Node* LayoutLoader::createNode(const LayoutData& data) {
+    return build(data.root);
+}
 
 Node* LayoutLoader::createNode(const std::string& file) {
     auto data = load(file);

@@ -13,7 +13,7 @@ namespace engine {
 // the search paths, which include csb/). Parsed files are kept, so a screen that is built
 // again reads nothing from disk. A missing or malformed file gives null.
 class LayoutLoader {
-public:
+  public:
     // The root of a new tree, autoreleased (add it to a parent or retain it).
     static Node* createNode(const std::string& file);
     static Node* createNode(const LayoutData& data);

@@ -27,9 +27,12 @@ struct Context {
     }
 };
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+    return std::isfinite(v);
+}
 
-bool readNumber(Context& cx, const std::string& where, const char* key, const Value& v, float& out) {
+bool readNumber(Context& cx, const std::string& where, const char* key, const Value& v,
+                float& out) {
     if (!v.IsNumber() || !finite(v.GetDouble()))
         return cx.fail(where, std::string("\"") + key + "\" must be a number");
     double d = v.GetDouble();
@@ -50,7 +53,8 @@ bool readBool(Context& cx, const std::string& where, const char* key, const Valu
     return true;
 }
 
-bool readString(Context& cx, const std::string& where, const char* key, const Value& v, std::string& out) {
+bool readString(Context& cx, const std::string& where, const char* key, const Value& v,
+                std::string& out) {
     if (!v.IsString()) return cx.fail(where, std::string("\"") + key + "\" must be a string");
     out.assign(v.GetString(), v.GetStringLength());
     return true;
@@ -70,8 +74,8 @@ int hexDigit(char c) {
 }
 
 // "#RRGGBB[AA]" or [r, g, b[, a]] with components 0..255.
-bool readColor(Context& cx, const std::string& where, const char* key, const Value& v, bool withAlpha,
-               Color4B& out) {
+bool readColor(Context& cx, const std::string& where, const char* key, const Value& v,
+               bool withAlpha, Color4B& out) {
     std::string msg = std::string("\"") + key + "\" must be " +
                       (withAlpha ? "\"#RRGGBBAA\" or [r, g, b, a]" : "\"#RRGGBB\" or [r, g, b]");
     std::uint8_t c[4] = {255, 255, 255, 255};
@@ -88,7 +92,8 @@ bool readColor(Context& cx, const std::string& where, const char* key, const Val
         }
     } else if (v.IsArray() && (v.Size() == n || (withAlpha && v.Size() == 3))) {
         for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
-            if (!v[i].IsInt() || v[i].GetInt() < 0 || v[i].GetInt() > 255) return cx.fail(where, msg);
+            if (!v[i].IsInt() || v[i].GetInt() < 0 || v[i].GetInt() > 255)
+                return cx.fail(where, msg);
             c[i] = static_cast<std::uint8_t>(v[i].GetInt());
         }
     } else {
@@ -98,17 +103,19 @@ bool readColor(Context& cx, const std::string& where, const char* key, const Val
     return true;
 }
 
-bool readColor3(Context& cx, const std::string& where, const char* key, const Value& v, Color3B& out) {
+bool readColor3(Context& cx, const std::string& where, const char* key, const Value& v,
+                Color3B& out) {
     Color4B c;
     if (!readColor(cx, where, key, v, false, c)) return false;
     out = {c.r, c.g, c.b};
     return true;
 }
 
-bool readNode(Context& cx, const Value& v, const std::string& where, int depth, LayoutNodeData& out);
+bool readNode(Context& cx, const Value& v, const std::string& where, int depth,
+              LayoutNodeData& out);
 
-bool readMember(Context& cx, const std::string& where, const std::string& key, const Value& v, int depth,
-                LayoutNodeData& n) {
+bool readMember(Context& cx, const std::string& where, const std::string& key, const Value& v,
+                int depth, LayoutNodeData& n) {
     const char* k = key.c_str();
     if (key == "kind") return true;  // read first, by readNode
     if (key == "name") return readString(cx, where, k, v, n.name);
@@ -165,7 +172,8 @@ bool readMember(Context& cx, const std::string& where, const std::string& key, c
     if (key == "blend") {
         std::string b;
         if (!readString(cx, where, k, v, b)) return false;
-        if (b != "normal" && b != "additive") return cx.fail(where, "\"blend\" must be \"normal\" or \"additive\"");
+        if (b != "normal" && b != "additive")
+            return cx.fail(where, "\"blend\" must be \"normal\" or \"additive\"");
         n.additive = b == "additive";
         return true;
     }
@@ -176,26 +184,35 @@ bool readMember(Context& cx, const std::string& where, const std::string& key, c
     if (key == "font") return readString(cx, where, k, v, n.font);
     if (key == "fontSize") {
         if (!readNumber(cx, where, k, v, n.fontSize)) return false;
-        if (n.fontSize < 1 || n.fontSize > 512) return cx.fail(where, "\"fontSize\" must be from 1 to 512");
+        if (n.fontSize < 1 || n.fontSize > 512)
+            return cx.fail(where, "\"fontSize\" must be from 1 to 512");
         return true;
     }
     if (key == "textColor") return readColor3(cx, where, k, v, n.textColor);
     if (key == "hAlign") {
         std::string a;
         if (!readString(cx, where, k, v, a)) return false;
-        if (a == "left") n.hAlign = TextHAlign::Left;
-        else if (a == "center") n.hAlign = TextHAlign::Center;
-        else if (a == "right") n.hAlign = TextHAlign::Right;
-        else return cx.fail(where, "\"hAlign\" must be \"left\", \"center\" or \"right\"");
+        if (a == "left")
+            n.hAlign = TextHAlign::Left;
+        else if (a == "center")
+            n.hAlign = TextHAlign::Center;
+        else if (a == "right")
+            n.hAlign = TextHAlign::Right;
+        else
+            return cx.fail(where, "\"hAlign\" must be \"left\", \"center\" or \"right\"");
         return true;
     }
     if (key == "vAlign") {
         std::string a;
         if (!readString(cx, where, k, v, a)) return false;
-        if (a == "top") n.vAlign = TextVAlign::Top;
-        else if (a == "center") n.vAlign = TextVAlign::Center;
-        else if (a == "bottom") n.vAlign = TextVAlign::Bottom;
-        else return cx.fail(where, "\"vAlign\" must be \"top\", \"center\" or \"bottom\"");
+        if (a == "top")
+            n.vAlign = TextVAlign::Top;
+        else if (a == "center")
+            n.vAlign = TextVAlign::Center;
+        else if (a == "bottom")
+            n.vAlign = TextVAlign::Bottom;
+        else
+            return cx.fail(where, "\"vAlign\" must be \"top\", \"center\" or \"bottom\"");
         return true;
     }
     if (key == "outlineColor") {
@@ -206,7 +223,8 @@ bool readMember(Context& cx, const std::string& where, const std::string& key, c
     }
     if (key == "outlineSize") {
         if (!readInt(cx, where, k, v, n.outlineSize)) return false;
-        if (n.outlineSize < 0 || n.outlineSize > 16) return cx.fail(where, "\"outlineSize\" must be from 0 to 16");
+        if (n.outlineSize < 0 || n.outlineSize > 16)
+            return cx.fail(where, "\"outlineSize\" must be from 0 to 16");
         return true;
     }
     if (key == "backgroundColor") {
@@ -220,13 +238,15 @@ bool readMember(Context& cx, const std::string& where, const std::string& key, c
     if (key == "bounce") return readBool(cx, where, k, v, n.bounce);
     if (key == "percent") {
         if (!readNumber(cx, where, k, v, n.percent)) return false;
-        if (n.percent < 0 || n.percent > 100) return cx.fail(where, "\"percent\" must be from 0 to 100");
+        if (n.percent < 0 || n.percent > 100)
+            return cx.fail(where, "\"percent\" must be from 0 to 100");
         return true;
     }
     if (key == "direction") {
         std::string d;
         if (!readString(cx, where, k, v, d)) return false;
-        if (d != "left" && d != "right") return cx.fail(where, "\"direction\" must be \"left\" or \"right\"");
+        if (d != "left" && d != "right")
+            return cx.fail(where, "\"direction\" must be \"left\" or \"right\"");
         n.barFromRight = d == "right";
         return true;
     }
@@ -245,16 +265,20 @@ bool readMember(Context& cx, const std::string& where, const std::string& key, c
     return cx.fail(where, "unknown key \"" + key + "\"");
 }
 
-bool readNode(Context& cx, const Value& v, const std::string& whereIn, int depth, LayoutNodeData& out) {
+bool readNode(Context& cx, const Value& v, const std::string& whereIn, int depth,
+              LayoutNodeData& out) {
     if (depth > LayoutReader::kMaxDepth) return cx.fail(whereIn, "the node tree is too deep");
     if (!v.IsObject()) return cx.fail(whereIn, "a node must be an object");
     std::string where = whereIn;
     if (auto it = v.FindMember("name"); it != v.MemberEnd() && it->value.IsString()) {
         // Name the place by the node's own name where it has one: easier to find in the file.
         auto slash = where.rfind('/');
-        std::string parent = slash == std::string::npos ? std::string() : where.substr(0, slash + 1);
-        if (depth > 0) where = parent + it->value.GetString();
-        else where = it->value.GetString();
+        std::string parent =
+            slash == std::string::npos ? std::string() : where.substr(0, slash + 1);
+        if (depth > 0)
+            where = parent + it->value.GetString();
+        else
+            where = it->value.GetString();
     }
     if (auto it = v.FindMember("kind"); it != v.MemberEnd()) {
         std::string kind;
@@ -274,7 +298,8 @@ bool readNode(Context& cx, const Value& v, const std::string& whereIn, int depth
         if (!readMember(cx, where, key, it->value, depth, out)) return false;
     }
     if (auto it = v.FindMember("children"); it != v.MemberEnd()) {
-        if (!readMember(cx, where.empty() ? std::string(".") : where, "children", it->value, depth, out))
+        if (!readMember(cx, where.empty() ? std::string(".") : where, "children", it->value, depth,
+                        out))
             return false;
     }
     return true;
@@ -285,12 +310,14 @@ bool readTimeline(Context& cx, const Value& v, TimelineData& out) {
     if (!v.IsObject()) return cx.fail(where, "must be an object");
     for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
-        if (key != "duration" && key != "tracks") return cx.fail(where, "unknown key \"" + key + "\"");
+        if (key != "duration" && key != "tracks")
+            return cx.fail(where, "unknown key \"" + key + "\"");
     }
     auto d = v.FindMember("duration");
     if (d == v.MemberEnd()) return cx.fail(where, "\"duration\" is missing");
     if (!readInt(cx, where, "duration", d->value, out.duration)) return false;
-    if (out.duration < 0 || out.duration > 60 * 60 * 10) return cx.fail(where, "\"duration\" is out of range");
+    if (out.duration < 0 || out.duration > 60 * 60 * 10)
+        return cx.fail(where, "\"duration\" is out of range");
     auto t = v.FindMember("tracks");
     if (t == v.MemberEnd()) return true;
     if (!t->value.IsArray()) return cx.fail(where, "\"tracks\" must be an array");
@@ -313,12 +340,18 @@ bool readTimeline(Context& cx, const Value& v, TimelineData& out) {
                 return cx.fail(tw, "unknown key \"" + key + "\"");
             }
         }
-        if (property == "position") track.property = TimelineProperty::Position;
-        else if (property == "scale") track.property = TimelineProperty::Scale;
-        else if (property == "rotation") track.property = TimelineProperty::Rotation;
-        else if (property == "opacity") track.property = TimelineProperty::Opacity;
-        else if (property == "visible") track.property = TimelineProperty::Visible;
-        else return cx.fail(tw, "unknown property \"" + property + "\"");
+        if (property == "position")
+            track.property = TimelineProperty::Position;
+        else if (property == "scale")
+            track.property = TimelineProperty::Scale;
+        else if (property == "rotation")
+            track.property = TimelineProperty::Rotation;
+        else if (property == "opacity")
+            track.property = TimelineProperty::Opacity;
+        else if (property == "visible")
+            track.property = TimelineProperty::Visible;
+        else
+            return cx.fail(tw, "unknown property \"" + property + "\"");
         if (!keys || !keys->IsArray() || keys->Empty())
             return cx.fail(tw, "\"keys\" must be a non-empty array");
         int lastFrame = -1;
@@ -366,12 +399,18 @@ bool readTimeline(Context& cx, const Value& v, TimelineData& out) {
                 } else if (name == "ease") {
                     std::string e;
                     if (!readString(cx, kw, "ease", x, e)) return false;
-                    if (e == "linear") key.ease = TimelineEase::Linear;
-                    else if (e == "in") key.ease = TimelineEase::In;
-                    else if (e == "out") key.ease = TimelineEase::Out;
-                    else if (e == "inOut") key.ease = TimelineEase::InOut;
-                    else if (e == "step") key.ease = TimelineEase::Step;
-                    else return cx.fail(kw, "unknown ease \"" + e + "\"");
+                    if (e == "linear")
+                        key.ease = TimelineEase::Linear;
+                    else if (e == "in")
+                        key.ease = TimelineEase::In;
+                    else if (e == "out")
+                        key.ease = TimelineEase::Out;
+                    else if (e == "inOut")
+                        key.ease = TimelineEase::InOut;
+                    else if (e == "step")
+                        key.ease = TimelineEase::Step;
+                    else
+                        return cx.fail(kw, "unknown ease \"" + e + "\"");
                 } else {
                     return cx.fail(kw, "unknown key \"" + name + "\"");
                 }
@@ -396,7 +435,8 @@ bool readTimeline(Context& cx, const Value& v, TimelineData& out) {
 std::optional<LayoutData> LayoutReader::parse(std::string_view text, std::string* error) {
     rapidjson::Document doc;
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseCommentsFlag |
-                                rapidjson::kParseTrailingCommasFlag | rapidjson::kParseValidateEncodingFlag;
+                                rapidjson::kParseTrailingCommasFlag |
+                                rapidjson::kParseValidateEncodingFlag;
     doc.Parse<kFlags>(text.data(), text.size());
     Context cx;
     LayoutData data;
@@ -406,7 +446,8 @@ std::optional<LayoutData> LayoutReader::parse(std::string_view text, std::string
         return std::nullopt;
     };
     if (doc.HasParseError()) {
-        cx.fail("file", std::string("not valid JSON at byte ") + std::to_string(doc.GetErrorOffset()) + ": " +
+        cx.fail("file", std::string("not valid JSON at byte ") +
+                            std::to_string(doc.GetErrorOffset()) + ": " +
                             rapidjson::GetParseError_En(doc.GetParseError()));
         return done(false);
     }

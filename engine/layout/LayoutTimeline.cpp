@@ -37,7 +37,8 @@ void LayoutTimeline::stop() {
 void LayoutTimeline::bind() {
     if (bound_ || !target_ || !data_) return;
     nodes_.clear();
-    for (const auto& track : data_->tracks) nodes_.emplace_back(findNodeByPath(target_, track.node));
+    for (const auto& track : data_->tracks)
+        nodes_.emplace_back(findNodeByPath(target_, track.node));
     bound_ = true;
 }
 
@@ -68,13 +69,21 @@ void LayoutTimeline::apply(float frame) {
         const TimelineTrack& t = data_->tracks[i];
         Vec2 v = sampleTrack(t, frame);
         switch (t.property) {
-            case TimelineProperty::Position: n->setPosition(v); break;
-            case TimelineProperty::Scale: n->setScale(v.x, v.y); break;
-            case TimelineProperty::Rotation: n->setRotation(v.x); break;
+            case TimelineProperty::Position:
+                n->setPosition(v);
+                break;
+            case TimelineProperty::Scale:
+                n->setScale(v.x, v.y);
+                break;
+            case TimelineProperty::Rotation:
+                n->setRotation(v.x);
+                break;
             case TimelineProperty::Opacity:
                 n->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(v.x), 0L, 255L)));
                 break;
-            case TimelineProperty::Visible: n->setVisible(v.x >= 0.5f); break;
+            case TimelineProperty::Visible:
+                n->setVisible(v.x >= 0.5f);
+                break;
         }
     }
 }

@@ -16,13 +16,15 @@ class Node;
 // second with the frame time; every tracked node gets its values for the current frame, the
 // end frame's values are applied exactly, and the last-frame callback runs once per pass.
 class LayoutTimeline : public Action {
-public:
+  public:
     static constexpr float kFramesPerSecond = 60.0f;
 
     static LayoutTimeline* create(std::shared_ptr<const TimelineData> data);
 
     void gotoFrameAndPlay(int startFrame) { gotoFrameAndPlay(startFrame, duration(), false); }
-    void gotoFrameAndPlay(int startFrame, bool loop) { gotoFrameAndPlay(startFrame, duration(), loop); }
+    void gotoFrameAndPlay(int startFrame, bool loop) {
+        gotoFrameAndPlay(startFrame, duration(), loop);
+    }
     void gotoFrameAndPlay(int startFrame, int endFrame, bool loop);
     void gotoFrameAndPause(int frame);
     void pause() { playing_ = false; }
@@ -39,7 +41,7 @@ public:
     bool isDone() const override { return done_; }
     Action* clone() const override;
 
-private:
+  private:
     void bind();
     void apply(float frame);
 

@@ -37,11 +37,21 @@ struct VideoDecoder::State {
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
-void VideoDecoder::close() { s_.reset(); }
-bool VideoDecoder::isOpen() const { return s_ != nullptr; }
-int VideoDecoder::width() const { return s_ ? s_->codec->width : 0; }
-int VideoDecoder::height() const { return s_ ? s_->codec->height : 0; }
-double VideoDecoder::frameInterval() const { return s_ ? s_->interval : 1.0 / 30; }
+void VideoDecoder::close() {
+    s_.reset();
+}
+bool VideoDecoder::isOpen() const {
+    return s_ != nullptr;
+}
+int VideoDecoder::width() const {
+    return s_ ? s_->codec->width : 0;
+}
+int VideoDecoder::height() const {
+    return s_ ? s_->codec->height : 0;
+}
+double VideoDecoder::frameInterval() const {
+    return s_ ? s_->interval : 1.0 / 30;
+}
 
 double VideoDecoder::duration() const {
     if (!s_ || s_->format->duration <= 0) return 0;
@@ -123,8 +133,8 @@ bool VideoDecoder::nextFrame(VideoFrame& out) {
     }
     if (!s.sws || s.swsW != w || s.swsH != h || s.swsFmt != s.frame->format) {
         sws_freeContext(s.sws);
-        s.sws = sws_getContext(w, h, static_cast<AVPixelFormat>(s.frame->format), w, h, AV_PIX_FMT_RGBA,
-                               SWS_BILINEAR, nullptr, nullptr, nullptr);
+        s.sws = sws_getContext(w, h, static_cast<AVPixelFormat>(s.frame->format), w, h,
+                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         s.swsW = w;
         s.swsH = h;
         s.swsFmt = s.frame->format;
@@ -142,9 +152,11 @@ bool VideoDecoder::nextFrame(VideoFrame& out) {
     sws_scale(s.sws, s.frame->data, s.frame->linesize, 0, h, dst, dstStride);
 
     std::int64_t pts = s.frame->best_effort_timestamp;
-    double t = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * s.timeBase : static_cast<double>(s.framesOut) * s.interval;
+    double t = pts != AV_NOPTS_VALUE ? static_cast<double>(pts) * s.timeBase
+                                     : static_cast<double>(s.framesOut) * s.interval;
     AVStream* st = s.format->streams[s.stream];
-    if (st->start_time != AV_NOPTS_VALUE && pts != AV_NOPTS_VALUE) t -= static_cast<double>(st->start_time) * s.timeBase;
+    if (st->start_time != AV_NOPTS_VALUE && pts != AV_NOPTS_VALUE)
+        t -= static_cast<double>(st->start_time) * s.timeBase;
     out.time = t < 0 ? 0 : t;
     ++s.framesOut;
     av_frame_unref(s.frame);

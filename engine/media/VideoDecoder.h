@@ -21,7 +21,7 @@ struct VideoFrame {
 // at a time (the video player's decoder thread). Malformed files end the stream early; they
 // never crash.
 class VideoDecoder {
-public:
+  public:
     VideoDecoder();
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
@@ -43,7 +43,7 @@ public:
     // stream or on an unrecoverable error.
     bool nextFrame(VideoFrame& frame);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -22,11 +22,15 @@ struct VideoPlayer::Decoding {
     VideoDecoder decoder;
 };
 
-VideoPlayer* VideoPlayer::create() { return createAutoreleased<VideoPlayer>(); }
+VideoPlayer* VideoPlayer::create() {
+    return createAutoreleased<VideoPlayer>();
+}
 
 VideoPlayer::VideoPlayer() = default;
 
-VideoPlayer::~VideoPlayer() { stopDecoding(); }
+VideoPlayer::~VideoPlayer() {
+    stopDecoding();
+}
 
 bool VideoPlayer::init() {
     setAnchorPoint({0.5f, 0.5f});
@@ -34,7 +38,9 @@ bool VideoPlayer::init() {
     return true;
 }
 
-void VideoPlayer::setFileName(const std::string& name) { fileName_ = name; }
+void VideoPlayer::setFileName(const std::string& name) {
+    fileName_ = name;
+}
 
 void VideoPlayer::play() {
     stopDecoding();
@@ -153,7 +159,8 @@ void VideoPlayer::update(float dt) {
                     std::unique_lock lock(decoding_->mutex);
                     // Behind the clock with nothing decoded yet: wait rather than skip, so
                     // the frame shown depends on the frame time only.
-                    decoding_->cv.wait(lock, [&] { return !decoding_->ready.empty() || decoding_->done; });
+                    decoding_->cv.wait(
+                        lock, [&] { return !decoding_->ready.empty() || decoding_->done; });
                     if (decoding_->ready.empty()) {
                         finished = true;
                         break;
@@ -168,7 +175,8 @@ void VideoPlayer::update(float dt) {
             }
             if (fresh) {
                 if (Renderer* r = Director::getInstance()->getRenderer())
-                    texture_ = r->createTexture(shown_.width, shown_.height, shown_.rgba.data(), fileName_ + "#video");
+                    texture_ = r->createTexture(shown_.width, shown_.height, shown_.rgba.data(),
+                                                fileName_ + "#video");
             }
             // The last picture stays up for its own interval before the video counts as over.
             if (finished && playTime_ + 1e-6 >= std::max(lastFrameTime_, 0.0) + interval_) {
@@ -190,7 +198,8 @@ void VideoPlayer::update(float dt) {
 Rect VideoPlayer::pictureRect() const {
     const Size box = getContentSize();
     if (!keepAspect_ || videoW_ <= 0 || videoH_ <= 0) return Rect(0, 0, box.width, box.height);
-    const float scale = std::min(box.width / static_cast<float>(videoW_), box.height / static_cast<float>(videoH_));
+    const float scale =
+        std::min(box.width / static_cast<float>(videoW_), box.height / static_cast<float>(videoH_));
     const float w = static_cast<float>(videoW_) * scale, h = static_cast<float>(videoH_) * scale;
     return Rect((box.width - w) * 0.5f, (box.height - h) * 0.5f, w, h);
 }

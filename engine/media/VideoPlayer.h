@@ -23,7 +23,7 @@ namespace engine {
 // behind, instead of skipping). Events are delivered from update() on the main thread, on
 // the tick after the change: a file that cannot be opened reports Completed there.
 class VideoPlayer : public Node {
-public:
+  public:
     enum class EventType { Playing, Paused, Stopped, Completed };
     using EventCallback = std::function<void(VideoPlayer* sender, EventType event)>;
 
@@ -59,7 +59,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void onExit() override;
 
-private:
+  private:
     enum class State { Idle, Playing, Paused, Finished };
     struct Decoding;  // what the decoder thread shares with the node
 

@@ -49,21 +49,25 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 // Japanese line-breaking courtesy: these never start a line.
 bool noBreakBefore(char32_t c) {
-    static constexpr char32_t kChars[] = {
-        U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？', U'！', U'ー', U'」', U'』', U'）', U'】',
-        U'〉', U'》', U'…', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ァ', U'ィ',
-        U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'〜', U'～', U'゛', U'゜', U'々'};
+    static constexpr char32_t kChars[] = {U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？',
+                                          U'！', U'ー', U'」', U'』', U'）', U'】', U'〉', U'》',
+                                          U'…',  U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ',
+                                          U'ゅ', U'ょ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ',
+                                          U'ャ', U'ュ', U'ョ', U'〜', U'～', U'゛', U'゜', U'々'};
     return std::find(std::begin(kChars), std::end(kChars), c) != std::end(kChars);
 }
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x3000;
+}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -86,8 +90,9 @@ void appendUtf8(std::string& out, char32_t cp) {
 // ---- input bounds -------------------------------------------------------------------------
 
 bool isVoidTag(std::string_view name) {
-    static constexpr std::string_view kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input",
-                                                 "link", "meta", "param", "source", "track", "wbr", "keygen"};
+    static constexpr std::string_view kVoid[] = {"area",  "base",   "br",    "col",  "embed",
+                                                 "hr",    "img",    "input", "link", "meta",
+                                                 "param", "source", "track", "wbr",  "keygen"};
     return std::find(std::begin(kVoid), std::end(kVoid), name) != std::end(kVoid);
 }
 
@@ -109,7 +114,9 @@ std::size_t boundedLength(std::string_view html, bool& cut) {
         bool closing = i + 1 < html.size() && html[i + 1] == '/';
         std::size_t n = i + (closing ? 2 : 1);
         std::size_t s = n;
-        while (n < html.size() && (std::isalnum(static_cast<unsigned char>(html[n])) || html[n] == '-')) ++n;
+        while (n < html.size() &&
+               (std::isalnum(static_cast<unsigned char>(html[n])) || html[n] == '-'))
+            ++n;
         if (n == s || !std::isalpha(static_cast<unsigned char>(html[s]))) {
             ++i;
             continue;
@@ -122,7 +129,8 @@ std::size_t boundedLength(std::string_view html, bool& cut) {
             if (it != open.rend()) open.erase(std::next(it).base(), open.end());
         } else if (name == "script" || name == "style" || name == "textarea" || name == "title") {
             std::size_t end = html.find("</", n);
-            while (end != std::string_view::npos && lower(html.substr(end + 2, name.size())) != name)
+            while (end != std::string_view::npos &&
+                   lower(html.substr(end + 2, name.size())) != name)
                 end = html.find("</", end + 2);
             if (end == std::string_view::npos) break;
             i = end;
@@ -162,7 +170,9 @@ struct BlockBox {
 std::optional<float> parseLength(std::string_view v, float em) {
     v = trim(v);
     std::string s = lower(v);
-    auto endsWith = [&](std::string_view suf) { return s.size() >= suf.size() && s.compare(s.size() - suf.size(), suf.size(), suf) == 0; };
+    auto endsWith = [&](std::string_view suf) {
+        return s.size() >= suf.size() && s.compare(s.size() - suf.size(), suf.size(), suf) == 0;
+    };
     if (endsWith("px")) return parseNumber(std::string_view(s).substr(0, s.size() - 2));
     if (endsWith("em")) {
         auto n = parseNumber(std::string_view(s).substr(0, s.size() - 2));
@@ -183,12 +193,14 @@ void applyStyleAttribute(std::string_view css, Style& st, BlockBox& box, float p
         if (colon == std::string_view::npos) continue;
         std::string prop = lower(trim(decl.substr(0, colon)));
         std::string_view value = trim(decl.substr(colon + 1));
-        if (auto imp = lower(value).find("!important"); imp != std::string::npos) value = trim(value.substr(0, imp));
+        if (auto imp = lower(value).find("!important"); imp != std::string::npos)
+            value = trim(value.substr(0, imp));
         std::string lv = lower(value);
         if (prop == "color") {
             if (auto c = parseWebColor(value)) st.color = *c;
         } else if (prop == "background-color" || prop == "background") {
-            if (auto c = parseWebColor(value)) box.background = *c;
+            if (auto c = parseWebColor(value))
+                box.background = *c;
             else if (prop == "background") {
                 // "background: #fff url(x)": take the first token that is a colour.
                 std::size_t sp = value.find(' ');
@@ -196,13 +208,17 @@ void applyStyleAttribute(std::string_view css, Style& st, BlockBox& box, float p
                     if (auto c2 = parseWebColor(value.substr(0, sp))) box.background = *c2;
             }
         } else if (prop == "text-align") {
-            if (lv == "center") st.align = Align::Center;
-            else if (lv == "right" || lv == "end") st.align = Align::Right;
-            else if (lv == "left" || lv == "start" || lv == "justify") st.align = Align::Left;
+            if (lv == "center")
+                st.align = Align::Center;
+            else if (lv == "right" || lv == "end")
+                st.align = Align::Right;
+            else if (lv == "left" || lv == "start" || lv == "justify")
+                st.align = Align::Left;
         } else if (prop == "font-size") {
             static constexpr std::pair<std::string_view, float> kWords[] = {
-                {"xx-small", 0.6f}, {"x-small", 0.75f}, {"small", 0.89f}, {"medium", 1.0f},
-                {"large", 1.2f},    {"x-large", 1.5f},  {"xx-large", 2.0f}, {"smaller", 0.83f}, {"larger", 1.2f}};
+                {"xx-small", 0.6f}, {"x-small", 0.75f}, {"small", 0.89f},
+                {"medium", 1.0f},   {"large", 1.2f},    {"x-large", 1.5f},
+                {"xx-large", 2.0f}, {"smaller", 0.83f}, {"larger", 1.2f}};
             bool done = false;
             for (auto [w, f] : kWords)
                 if (lv == w) {
@@ -210,7 +226,8 @@ void applyStyleAttribute(std::string_view css, Style& st, BlockBox& box, float p
                     done = true;
                 }
             if (!done && !lv.empty() && lv.back() == '%') {
-                if (auto n = parseNumber(std::string_view(lv).substr(0, lv.size() - 1))) st.fontSize = parentFont * *n / 100;
+                if (auto n = parseNumber(std::string_view(lv).substr(0, lv.size() - 1)))
+                    st.fontSize = parentFont * *n / 100;
             } else if (!done) {
                 if (auto n = parseLength(lv, parentFont)) st.fontSize = *n;
             }
@@ -223,7 +240,8 @@ void applyStyleAttribute(std::string_view css, Style& st, BlockBox& box, float p
             if (auto n = parseLength(value.substr(0, sp), st.fontSize)) box.padding = *n;
         } else if (prop == "margin") {
             std::size_t sp = value.find(' ');
-            if (auto n = parseLength(value.substr(0, sp), st.fontSize)) box.marginTop = box.marginBottom = *n;
+            if (auto n = parseLength(value.substr(0, sp), st.fontSize))
+                box.marginTop = box.marginBottom = *n;
         } else if (prop == "margin-top") {
             box.marginTop = parseLength(value, st.fontSize);
         } else if (prop == "margin-bottom") {
@@ -282,8 +300,9 @@ std::string buttonHref(const GumboElement& el) {
 // ---- layout -------------------------------------------------------------------------------
 
 class Layouter {
-public:
-    Layouter(const WebLayoutOptions& o, const WebTextMeasurer& m, WebPage& page) : opt_(o), m_(m), page_(page) {
+  public:
+    Layouter(const WebLayoutOptions& o, const WebTextMeasurer& m, WebPage& page)
+        : opt_(o), m_(m), page_(page) {
         left_ = 0;
         right_ = std::max(1.0f, o.width);
     }
@@ -302,7 +321,7 @@ public:
         page_.width = opt_.width;
     }
 
-private:
+  private:
     struct Unit {
         std::string text;
         bool spaceBefore = false;
@@ -318,7 +337,7 @@ private:
 
     void walkChildren(const GumboNode* node, const Style& st, int depth) {
         const GumboVector* children = node->type == GUMBO_NODE_DOCUMENT ? &node->v.document.children
-                                                                          : &node->v.element.children;
+                                                                        : &node->v.element.children;
         for (unsigned i = 0; i < children->length && !full(); ++i)
             walk(static_cast<const GumboNode*>(children->data[i]), st, depth + 1);
     }
@@ -378,9 +397,12 @@ private:
         BlockBox box;
         if (const char* a = attr(el, "align")) {
             std::string v = lower(a);
-            if (v == "center") st.align = Align::Center;
-            else if (v == "right") st.align = Align::Right;
-            else if (v == "left") st.align = Align::Left;
+            if (v == "center")
+                st.align = Align::Center;
+            else if (v == "right")
+                st.align = Align::Right;
+            else if (v == "left")
+                st.align = Align::Left;
         }
         if (const char* c = attr(el, "bgcolor"))
             if (auto col = parseWebColor(c)) box.background = *col;
@@ -389,28 +411,104 @@ private:
         bool block = false;
         float margin = 0;
         switch (tag) {
-            case GUMBO_TAG_H1: st.fontSize = em * 2.0f; st.bold = true; margin = 0.67f; block = true; break;
-            case GUMBO_TAG_H2: st.fontSize = em * 1.5f; st.bold = true; margin = 0.83f; block = true; break;
-            case GUMBO_TAG_H3: st.fontSize = em * 1.17f; st.bold = true; margin = 1.0f; block = true; break;
-            case GUMBO_TAG_H4: st.bold = true; margin = 1.33f; block = true; break;
-            case GUMBO_TAG_H5: st.fontSize = em * 0.83f; st.bold = true; margin = 1.67f; block = true; break;
-            case GUMBO_TAG_H6: st.fontSize = em * 0.67f; st.bold = true; margin = 2.33f; block = true; break;
-            case GUMBO_TAG_P: case GUMBO_TAG_DL: case GUMBO_TAG_FIGURE: margin = 1.0f; block = true; break;
-            case GUMBO_TAG_UL: case GUMBO_TAG_OL: margin = listDepth_ == 0 ? 1.0f : 0.0f; block = true; break;
-            case GUMBO_TAG_BLOCKQUOTE: margin = 1.0f; block = true; break;
-            case GUMBO_TAG_CENTER: st.align = Align::Center; block = true; break;
-            case GUMBO_TAG_HTML: case GUMBO_TAG_BODY: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_SECTION:
-            case GUMBO_TAG_ARTICLE: case GUMBO_TAG_HEADER: case GUMBO_TAG_FOOTER: case GUMBO_TAG_NAV: case GUMBO_TAG_MAIN:
-            case GUMBO_TAG_ASIDE: case GUMBO_TAG_FORM: case GUMBO_TAG_TABLE: case GUMBO_TAG_TBODY: case GUMBO_TAG_THEAD:
-            case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR: case GUMBO_TAG_TD: case GUMBO_TAG_TH: case GUMBO_TAG_DT: case GUMBO_TAG_DD:
-            case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_PRE: case GUMBO_TAG_ADDRESS: case GUMBO_TAG_FIELDSET:
+            case GUMBO_TAG_H1:
+                st.fontSize = em * 2.0f;
+                st.bold = true;
+                margin = 0.67f;
+                block = true;
+                break;
+            case GUMBO_TAG_H2:
+                st.fontSize = em * 1.5f;
+                st.bold = true;
+                margin = 0.83f;
+                block = true;
+                break;
+            case GUMBO_TAG_H3:
+                st.fontSize = em * 1.17f;
+                st.bold = true;
+                margin = 1.0f;
+                block = true;
+                break;
+            case GUMBO_TAG_H4:
+                st.bold = true;
+                margin = 1.33f;
+                block = true;
+                break;
+            case GUMBO_TAG_H5:
+                st.fontSize = em * 0.83f;
+                st.bold = true;
+                margin = 1.67f;
+                block = true;
+                break;
+            case GUMBO_TAG_H6:
+                st.fontSize = em * 0.67f;
+                st.bold = true;
+                margin = 2.33f;
+                block = true;
+                break;
+            case GUMBO_TAG_P:
+            case GUMBO_TAG_DL:
+            case GUMBO_TAG_FIGURE:
+                margin = 1.0f;
+                block = true;
+                break;
+            case GUMBO_TAG_UL:
+            case GUMBO_TAG_OL:
+                margin = listDepth_ == 0 ? 1.0f : 0.0f;
+                block = true;
+                break;
+            case GUMBO_TAG_BLOCKQUOTE:
+                margin = 1.0f;
+                block = true;
+                break;
+            case GUMBO_TAG_CENTER:
+                st.align = Align::Center;
+                block = true;
+                break;
+            case GUMBO_TAG_HTML:
+            case GUMBO_TAG_BODY:
+            case GUMBO_TAG_DIV:
+            case GUMBO_TAG_LI:
+            case GUMBO_TAG_SECTION:
+            case GUMBO_TAG_ARTICLE:
+            case GUMBO_TAG_HEADER:
+            case GUMBO_TAG_FOOTER:
+            case GUMBO_TAG_NAV:
+            case GUMBO_TAG_MAIN:
+            case GUMBO_TAG_ASIDE:
+            case GUMBO_TAG_FORM:
+            case GUMBO_TAG_TABLE:
+            case GUMBO_TAG_TBODY:
+            case GUMBO_TAG_THEAD:
+            case GUMBO_TAG_TFOOT:
+            case GUMBO_TAG_TR:
+            case GUMBO_TAG_TD:
+            case GUMBO_TAG_TH:
+            case GUMBO_TAG_DT:
+            case GUMBO_TAG_DD:
+            case GUMBO_TAG_FIGCAPTION:
+            case GUMBO_TAG_PRE:
+            case GUMBO_TAG_ADDRESS:
+            case GUMBO_TAG_FIELDSET:
             case GUMBO_TAG_CAPTION:
-                block = true; break;
-            case GUMBO_TAG_B: case GUMBO_TAG_STRONG: st.bold = true; break;
-            case GUMBO_TAG_U: case GUMBO_TAG_INS: st.underline = true; break;
-            case GUMBO_TAG_SMALL: st.fontSize = em * 0.83f; break;
-            case GUMBO_TAG_BIG: st.fontSize = em * 1.2f; break;
-            default: break;
+                block = true;
+                break;
+            case GUMBO_TAG_B:
+            case GUMBO_TAG_STRONG:
+                st.bold = true;
+                break;
+            case GUMBO_TAG_U:
+            case GUMBO_TAG_INS:
+                st.underline = true;
+                break;
+            case GUMBO_TAG_SMALL:
+                st.fontSize = em * 0.83f;
+                break;
+            case GUMBO_TAG_BIG:
+                st.fontSize = em * 1.2f;
+                break;
+            default:
+                break;
         }
         if (tag == GUMBO_TAG_TH) st.bold = true;
         if (tag == GUMBO_TAG_FONT) {
@@ -455,8 +553,15 @@ private:
         }
         if (tag == GUMBO_TAG_HR) {
             beginBlock(st.fontSize * 0.5f);
-            pushItem(WebDisplayItem{WebDisplayItem::Kind::Box, Rect(left_, y_, right_ - left_, 1),
-                                    {200, 200, 200, 255}, 0, {}, 0, false, false, -1});
+            pushItem(WebDisplayItem{WebDisplayItem::Kind::Box,
+                                    Rect(left_, y_, right_ - left_, 1),
+                                    {200, 200, 200, 255},
+                                    0,
+                                    {},
+                                    0,
+                                    false,
+                                    false,
+                                    -1});
             y_ += 1;
             endBlock(st.fontSize * 0.5f);
             return;
@@ -485,8 +590,16 @@ private:
         float savedLeft = left_, savedRight = right_;
         std::size_t bgIndex = page_.items.size();
         float top = y_;
-        if (box.background) pushItem(WebDisplayItem{WebDisplayItem::Kind::Box, Rect(left_, y_, right_ - left_, 0),
-                                                    *box.background, 0, {}, 0, false, false, st.link});
+        if (box.background)
+            pushItem(WebDisplayItem{WebDisplayItem::Kind::Box,
+                                    Rect(left_, y_, right_ - left_, 0),
+                                    *box.background,
+                                    0,
+                                    {},
+                                    0,
+                                    false,
+                                    false,
+                                    st.link});
         float pad = std::min(box.padding, (right_ - left_) * 0.25f);
         left_ += pad;
         right_ -= pad;
@@ -499,7 +612,8 @@ private:
             listOrdered_ = tag == GUMBO_TAG_OL;
             listCounter_ = 0;
             if (const char* startAttr = attr(el, "start"))
-                if (auto n = parseNumber(startAttr)) listCounter_ = static_cast<int>(std::clamp(*n, -1e6f, 1e6f)) - 1;
+                if (auto n = parseNumber(startAttr))
+                    listCounter_ = static_cast<int>(std::clamp(*n, -1e6f, 1e6f)) - 1;
             walkChildren(node, st, depth);
             listCounter_ = saved;
             listOrdered_ = savedOrdered;
@@ -520,7 +634,9 @@ private:
         right_ = savedRight;
         if (box.background && bgIndex < page_.items.size()) {
             page_.items[bgIndex].rect.size.height = y_ - top;
-            if (st.link >= 0) page_.links[static_cast<std::size_t>(st.link)].areas.push_back(page_.items[bgIndex].rect);
+            if (st.link >= 0)
+                page_.links[static_cast<std::size_t>(st.link)].areas.push_back(
+                    page_.items[bgIndex].rect);
         }
         endBlock(mBottom);
     }
@@ -535,19 +651,23 @@ private:
         }
         if (node->type != GUMBO_NODE_ELEMENT) return;
         const GumboVector& ch = node->v.element.children;
-        for (unsigned i = 0; i < ch.length; ++i) findTitle(static_cast<const GumboNode*>(ch.data[i]), depth + 1);
+        for (unsigned i = 0; i < ch.length; ++i)
+            findTitle(static_cast<const GumboNode*>(ch.data[i]), depth + 1);
     }
 
     static void collectText(const GumboNode* node, std::string& out, int depth) {
         if (depth > kMaxWebPageDepth || out.size() > 4096) return;
-        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+            node->type == GUMBO_NODE_CDATA) {
             out += node->v.text.text;
             return;
         }
         if (node->type != GUMBO_NODE_ELEMENT) return;
-        if (node->v.element.tag == GUMBO_TAG_SCRIPT || node->v.element.tag == GUMBO_TAG_STYLE) return;
+        if (node->v.element.tag == GUMBO_TAG_SCRIPT || node->v.element.tag == GUMBO_TAG_STYLE)
+            return;
         const GumboVector& ch = node->v.element.children;
-        for (unsigned i = 0; i < ch.length; ++i) collectText(static_cast<const GumboNode*>(ch.data[i]), out, depth + 1);
+        for (unsigned i = 0; i < ch.length; ++i)
+            collectText(static_cast<const GumboNode*>(ch.data[i]), out, depth + 1);
     }
 
     void beginBlock(float marginTop) {
@@ -576,13 +696,21 @@ private:
         if (listOrdered_) {
             std::string label = std::to_string(++listCounter_) + ".";
             float w = m_.measure(label, st.fontSize, st.bold);
-            pushItem(WebDisplayItem{WebDisplayItem::Kind::Text, Rect(left_ - w - st.fontSize * 0.4f, y_, w, lh), st.color,
-                                    0, std::move(label), st.fontSize, st.bold, false, -1});
+            pushItem(WebDisplayItem{WebDisplayItem::Kind::Text,
+                                    Rect(left_ - w - st.fontSize * 0.4f, y_, w, lh), st.color, 0,
+                                    std::move(label), st.fontSize, st.bold, false, -1});
         } else {
             float d = std::max(2.0f, st.fontSize * 0.35f);
-            pushItem(WebDisplayItem{WebDisplayItem::Kind::Box,
-                                    Rect(left_ - st.fontSize * 0.6f - d * 0.5f, y_ + (lh - d) * 0.5f, d, d), st.color,
-                                    d * 0.5f, {}, 0, false, false, -1});
+            pushItem(WebDisplayItem{
+                WebDisplayItem::Kind::Box,
+                Rect(left_ - st.fontSize * 0.6f - d * 0.5f, y_ + (lh - d) * 0.5f, d, d),
+                st.color,
+                d * 0.5f,
+                {},
+                0,
+                false,
+                false,
+                -1});
         }
     }
 
@@ -648,12 +776,20 @@ private:
         }
         if (full()) return;
         std::size_t first = page_.items.size();
-        pushItem(WebDisplayItem{WebDisplayItem::Kind::Image, Rect(0, 0, fw, fh), {255, 255, 255, 255}, 0,
-                                src ? src : "", 0, false, false, st.link});
+        pushItem(WebDisplayItem{WebDisplayItem::Kind::Image,
+                                Rect(0, 0, fw, fh),
+                                {255, 255, 255, 255},
+                                0,
+                                src ? src : "",
+                                0,
+                                false,
+                                false,
+                                st.link});
         placeAtomic(fw, fh, first);
     }
 
-    void button(const GumboNode* node, const GumboElement& el, Style st, const BlockBox& box, const Style& parent) {
+    void button(const GumboNode* node, const GumboElement& el, Style st, const BlockBox& box,
+                const Style& parent) {
         std::string label;
         collectText(node, label, 0);
         // Collapse white space the way text runs do.
@@ -682,7 +818,8 @@ private:
             // A link styled as a button: its text takes the button's colours, not the link's.
             Style plain;
             BlockBox b2;
-            if (const char* css = attr(el, "style")) applyStyleAttribute(css, plain, b2, parent.fontSize);
+            if (const char* css = attr(el, "style"))
+                applyStyleAttribute(css, plain, b2, parent.fontSize);
             fg = plain.color != Style{}.color ? plain.color : Color4B{255, 255, 255, 255};
         }
         Color4B bg = box.background.value_or(Color4B{245, 166, 35, 255});
@@ -695,10 +832,18 @@ private:
         if (box.height) h = std::clamp(*box.height, 1.0f, 2000.0f);
         if (full()) return;
         std::size_t first = page_.items.size();
-        pushItem(WebDisplayItem{WebDisplayItem::Kind::Box, Rect(0, 0, w, h), bg, std::min(h * 0.5f, 12.0f), {}, 0, false,
-                                false, st.link});
+        pushItem(WebDisplayItem{WebDisplayItem::Kind::Box,
+                                Rect(0, 0, w, h),
+                                bg,
+                                std::min(h * 0.5f, 12.0f),
+                                {},
+                                0,
+                                false,
+                                false,
+                                st.link});
         float textW = std::min(tw, w - 4);
-        pushItem(WebDisplayItem{WebDisplayItem::Kind::Text, Rect((w - textW) * 0.5f, (h - lh) * 0.5f, textW, lh), fg, 0,
+        pushItem(WebDisplayItem{WebDisplayItem::Kind::Text,
+                                Rect((w - textW) * 0.5f, (h - lh) * 0.5f, textW, lh), fg, 0,
                                 std::move(text), st.fontSize, true, false, st.link});
         placeAtomic(w, h, first);
     }
@@ -810,9 +955,10 @@ private:
         // Runs of the same look continue the previous text item.
         if (!line_.empty() && lastWord_) {
             WebDisplayItem& last = page_.items[line_.back().index];
-            if (last.kind == WebDisplayItem::Kind::Text && last.fontSize == st.fontSize && last.bold == st.bold &&
-                last.underline == st.underline && last.link == st.link && last.color == st.color &&
-                std::abs(last.rect.maxX() - lineX_) < 0.01f && last.text.size() < 4096) {
+            if (last.kind == WebDisplayItem::Kind::Text && last.fontSize == st.fontSize &&
+                last.bold == st.bold && last.underline == st.underline && last.link == st.link &&
+                last.color == st.color && std::abs(last.rect.maxX() - lineX_) < 0.01f &&
+                last.text.size() < 4096) {
                 if (space > 0) last.text += ' ';
                 last.text += word;
                 last.rect.size.width += space + w;
@@ -822,8 +968,9 @@ private:
             }
         }
         if (full()) return;
-        page_.items.push_back(WebDisplayItem{WebDisplayItem::Kind::Text, Rect(lineX_ + space, y_, w, lh), st.color, 0,
-                                             word, st.fontSize, st.bold, st.underline, st.link});
+        page_.items.push_back(WebDisplayItem{WebDisplayItem::Kind::Text,
+                                             Rect(lineX_ + space, y_, w, lh), st.color, 0, word,
+                                             st.fontSize, st.bold, st.underline, st.link});
         line_.push_back({page_.items.size() - 1, lh});
         lastWord_ = true;
         lineX_ += space + w;
@@ -911,14 +1058,17 @@ std::optional<Color4B> parseWebColor(std::string_view text) {
             return Color4B{v(0), v(1), v(2), h.size() == 4 ? v(3) : std::uint8_t{255}};
         }
         if (h.size() == 6 || h.size() == 8) {
-            auto v = [&](std::size_t i) { return static_cast<std::uint8_t>(hex(h[i]) * 16 + hex(h[i + 1])); };
+            auto v = [&](std::size_t i) {
+                return static_cast<std::uint8_t>(hex(h[i]) * 16 + hex(h[i + 1]));
+            };
             return Color4B{v(0), v(2), v(4), h.size() == 8 ? v(6) : std::uint8_t{255}};
         }
         return std::nullopt;
     }
     if (s.rfind("rgb", 0) == 0) {
         std::size_t open = s.find('('), close = s.find(')');
-        if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            return std::nullopt;
         std::string_view args(s.data() + open + 1, close - open - 1);
         float v[4] = {0, 0, 0, 1};
         int n = 0;
@@ -934,18 +1084,23 @@ std::optional<Color4B> parseWebColor(std::string_view text) {
             args = args.substr(comma + 1);
         }
         if (n < 3) return std::nullopt;
-        auto c = [](float f) { return static_cast<std::uint8_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
+        auto c = [](float f) {
+            return static_cast<std::uint8_t>(std::clamp(f, 0.0f, 255.0f) + 0.5f);
+        };
         return Color4B{c(v[0]), c(v[1]), c(v[2]), c(v[3] * 255.0f)};
     }
     static constexpr std::pair<std::string_view, Color4B> kNames[] = {
-        {"black", {0, 0, 0, 255}},        {"white", {255, 255, 255, 255}},   {"red", {255, 0, 0, 255}},
-        {"green", {0, 128, 0, 255}},      {"blue", {0, 0, 255, 255}},        {"yellow", {255, 255, 0, 255}},
-        {"orange", {255, 165, 0, 255}},   {"gray", {128, 128, 128, 255}},    {"grey", {128, 128, 128, 255}},
-        {"silver", {192, 192, 192, 255}}, {"maroon", {128, 0, 0, 255}},      {"purple", {128, 0, 128, 255}},
-        {"fuchsia", {255, 0, 255, 255}},  {"lime", {0, 255, 0, 255}},        {"olive", {128, 128, 0, 255}},
-        {"navy", {0, 0, 128, 255}},       {"teal", {0, 128, 128, 255}},      {"aqua", {0, 255, 255, 255}},
-        {"pink", {255, 192, 203, 255}},   {"brown", {165, 42, 42, 255}},     {"gold", {255, 215, 0, 255}},
-        {"transparent", {0, 0, 0, 0}},
+        {"black", {0, 0, 0, 255}},       {"white", {255, 255, 255, 255}},
+        {"red", {255, 0, 0, 255}},       {"green", {0, 128, 0, 255}},
+        {"blue", {0, 0, 255, 255}},      {"yellow", {255, 255, 0, 255}},
+        {"orange", {255, 165, 0, 255}},  {"gray", {128, 128, 128, 255}},
+        {"grey", {128, 128, 128, 255}},  {"silver", {192, 192, 192, 255}},
+        {"maroon", {128, 0, 0, 255}},    {"purple", {128, 0, 128, 255}},
+        {"fuchsia", {255, 0, 255, 255}}, {"lime", {0, 255, 0, 255}},
+        {"olive", {128, 128, 0, 255}},   {"navy", {0, 0, 128, 255}},
+        {"teal", {0, 128, 128, 255}},    {"aqua", {0, 255, 255, 255}},
+        {"pink", {255, 192, 203, 255}},  {"brown", {165, 42, 42, 255}},
+        {"gold", {255, 215, 0, 255}},    {"transparent", {0, 0, 0, 0}},
     };
     for (auto& [name, c] : kNames)
         if (s == name) return c;

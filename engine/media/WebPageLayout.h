@@ -17,19 +17,19 @@ namespace engine {
 struct WebDisplayItem {
     enum class Kind : std::uint8_t { Box, Text, Image };
     Kind kind = Kind::Box;
-    Rect rect;             // y down from the page top
-    Color4B color;         // box fill, or text colour
+    Rect rect;      // y down from the page top
+    Color4B color;  // box fill, or text colour
     float cornerRadius = 0;
-    std::string text;      // Text: UTF-8; Image: resolved address
+    std::string text;  // Text: UTF-8; Image: resolved address
     float fontSize = 0;
     bool bold = false;
     bool underline = false;
-    int link = -1;         // index into WebPage::links, or -1
+    int link = -1;  // index into WebPage::links, or -1
 };
 
 struct WebLink {
-    std::string href;          // as written in the page (resolved by the web view)
-    std::vector<Rect> areas;   // every box the link's content covers
+    std::string href;         // as written in the page (resolved by the web view)
+    std::vector<Rect> areas;  // every box the link's content covers
 };
 
 struct WebPage {
@@ -50,14 +50,14 @@ struct WebPage {
 // character classes (wide for CJK, half for the rest), which keeps layout deterministic where
 // no font is loaded (fuzzing, tests of the reader).
 class WebTextMeasurer {
-public:
+  public:
     virtual ~WebTextMeasurer() = default;
     virtual float measure(std::string_view utf8, float fontSize, bool bold) const;
     virtual float lineHeight(float fontSize) const { return fontSize * 1.4f; }
 };
 
 struct WebLayoutOptions {
-    float width = 320;            // page pixels
+    float width = 320;  // page pixels
     float baseFontSize = 16;
     const WebTextMeasurer* measurer = nullptr;  // null: the default guess
     // Natural size of an image by its address as written in the page; nullopt when unknown

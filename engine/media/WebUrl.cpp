@@ -11,7 +11,8 @@ namespace {
 
 bool isSchemeChar(char c, bool first) {
     if (std::isalpha(static_cast<unsigned char>(c))) return true;
-    return !first && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
+    return !first &&
+           (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.');
 }
 
 using webtext::lower;
@@ -95,7 +96,8 @@ std::string WebUrl::filePath() const {
     std::string out;
     for (std::size_t i = 0; i < path.size(); ++i) {
         char c = path[i];
-        if (c == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
+        if (c == '%' && i + 2 < path.size() &&
+            std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
             c = static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16));
             i += 2;
@@ -161,6 +163,8 @@ std::string fileUrlForPath(std::string_view absolutePath) {
     return s;
 }
 
-std::string webUrlScheme(std::string_view text) { return WebUrl::parse(text).scheme; }
+std::string webUrlScheme(std::string_view text) {
+    return WebUrl::parse(text).scheme;
+}
 
 }  // namespace engine

@@ -12,8 +12,8 @@ struct WebUrl {
     std::string authority;  // host[:port] after "//" (may be empty, as in file:///a)
     bool hasAuthority = false;
     std::string path;
-    std::string query;      // without '?'
-    std::string fragment;   // without '#'
+    std::string query;     // without '?'
+    std::string fragment;  // without '#'
 
     bool isAbsolute() const { return !scheme.empty(); }
     std::string toString() const;

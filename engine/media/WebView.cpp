@@ -34,7 +34,7 @@ constexpr float kBaseFontSize = 16;
 
 // Text widths from the game's font, so that the layout breaks lines where the labels will.
 class GlyphMeasurer : public WebTextMeasurer {
-public:
+  public:
     explicit GlyphMeasurer(float zoom) : zoom_(zoom) {}
     float measure(std::string_view utf8, float fontSize, bool bold) const override {
         GlyphFace* face = faceFor(fontSize);
@@ -56,16 +56,19 @@ public:
         return face->lineHeight() / LabelGlyphCache::getInstance().pixelScale() / zoom_ * 1.15f;
     }
 
-private:
+  private:
     GlyphFace* faceFor(float fontSize) const {
         auto& cache = LabelGlyphCache::getInstance();
-        const int px = std::max(1, static_cast<int>(std::lround(fontSize * zoom_ * cache.pixelScale())));
+        const int px =
+            std::max(1, static_cast<int>(std::lround(fontSize * zoom_ * cache.pixelScale())));
         return cache.face("", px, 0);
     }
     float zoom_;
 };
 
-Color4F toColor4F(Color4B c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Color4F toColor4F(Color4B c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 bool readFileBounded(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -86,11 +89,14 @@ void drawRoundedRect(DrawNode* d, const Rect& r, float radius, Color4F color) {
         return;
     }
     std::vector<Vec2> pts;
-    const Vec2 centres[4] = {{r.maxX() - radius, r.maxY() - radius}, {r.minX() + radius, r.maxY() - radius},
-                             {r.minX() + radius, r.minY() + radius}, {r.maxX() - radius, r.minY() + radius}};
+    const Vec2 centres[4] = {{r.maxX() - radius, r.maxY() - radius},
+                             {r.minX() + radius, r.maxY() - radius},
+                             {r.minX() + radius, r.minY() + radius},
+                             {r.maxX() - radius, r.minY() + radius}};
     for (int corner = 0; corner < 4; ++corner)
         for (int k = 0; k <= 6; ++k) {
-            float a = degreesToRadians(90.0f * static_cast<float>(corner) + 15.0f * static_cast<float>(k));
+            float a = degreesToRadians(90.0f * static_cast<float>(corner) +
+                                       15.0f * static_cast<float>(k));
             pts.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
         }
     d->drawPolygon(pts.data(), static_cast<int>(pts.size()), color, 0, color);
@@ -98,7 +104,9 @@ void drawRoundedRect(DrawNode* d, const Rect& r, float radius, Color4F color) {
 
 }  // namespace
 
-WebView* WebView::create() { return createAutoreleased<WebView>(); }
+WebView* WebView::create() {
+    return createAutoreleased<WebView>();
+}
 
 WebView::WebView() = default;
 
@@ -125,7 +133,8 @@ bool WebView::init() {
         return true;
     };
     listener_->onTouchMoved = [this](Touch* t, Event*) {
-        if (!dragging_ && t->getLocation().distance(t->getStartLocation()) > kTapSlop) dragging_ = true;
+        if (!dragging_ && t->getLocation().distance(t->getStartLocation()) > kTapSlop)
+            dragging_ = true;
         if (dragging_) {
             Vec2 now = convertToNodeSpace(t->getLocation());
             Vec2 before = convertToNodeSpace(t->getPreviousLocation());
@@ -143,7 +152,8 @@ bool WebView::init() {
 
 void WebView::onEnter() {
     Node::onEnter();
-    if (auto* d = Director::getInstance()->getEventDispatcher()) d->addListenerWithSceneGraphPriority(listener_->clone(), this);
+    if (auto* d = Director::getInstance()->getEventDispatcher())
+        d->addListenerWithSceneGraphPriority(listener_->clone(), this);
 }
 
 void WebView::onExit() {
@@ -196,7 +206,9 @@ void WebView::loadFile(const std::string& name) {
     requestNavigation(fileUrlForPath(full), false);
 }
 
-void WebView::loadURL(const std::string& url) { requestNavigation(url, false); }
+void WebView::loadURL(const std::string& url) {
+    requestNavigation(url, false);
+}
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
     ++pendingLoads_;
@@ -274,7 +286,8 @@ void WebView::navigate(const std::string& url, bool fromPage, bool recordHistory
         req->setResponseCallback([self, url, gen, recordHistory](HttpClient*, HttpResponse* res) {
             --self->pendingLoads_;
             if (gen != self->generation_) return;  // a later navigation took over
-            if (!res || !res->isSucceed() || res->getResponseCode() < 200 || res->getResponseCode() >= 300) {
+            if (!res || !res->isSucceed() || res->getResponseCode() < 200 ||
+                res->getResponseCode() >= 300) {
                 self->fail(url);
                 return;
             }
@@ -296,14 +309,18 @@ Texture* WebView::pictureFor(const std::string& resolved) {
     TextureCache* cache = TextureCache::getInstance();
     if (scheme == "file") {
         const WebUrl u = WebUrl::parse(resolved);
-        if (page == "http" || page == "https" || !(u.authority.empty() || u.authority == "localhost")) return nullptr;
+        if (page == "http" || page == "https" ||
+            !(u.authority.empty() || u.authority == "localhost"))
+            return nullptr;
         const std::string path = u.filePath();
         return path.empty() ? nullptr : cache->addImage(path);
     }
     if (scheme != "http" && scheme != "https") return nullptr;
     if (Texture* t = cache->getTextureForKey(resolved)) return t;
     // Fetched once per address; the page is laid out again when a picture arrives.
-    if (requestedPictures_.size() >= kMaxPicturesPerPage || !requestedPictures_.insert(resolved).second) return nullptr;
+    if (requestedPictures_.size() >= kMaxPicturesPerPage ||
+        !requestedPictures_.insert(resolved).second)
+        return nullptr;
     RefPtr<HttpRequest> req = HttpRequest::create();
     req->setRequestType(HttpRequest::Type::Get);
     req->setUrl(resolved);
@@ -312,9 +329,12 @@ Texture* WebView::pictureFor(const std::string& resolved) {
     ++pendingLoads_;
     req->setResponseCallback([self, resolved, gen](HttpClient*, HttpResponse* res) {
         --self->pendingLoads_;
-        if (!res || !res->isSucceed() || res->getResponseCode() < 200 || res->getResponseCode() >= 300) return;
+        if (!res || !res->isSucceed() || res->getResponseCode() < 200 ||
+            res->getResponseCode() >= 300)
+            return;
         const auto& body = res->getResponseData();
-        DecodedImage img = decodeImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+        DecodedImage img =
+            decodeImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
         if (!img.valid()) return;
         TextureCache::getInstance()->addImage(resolved, img.width, img.height, img.rgba.data());
         if (gen == self->generation_) self->relayout();
@@ -335,7 +355,8 @@ void WebView::layoutPage(const std::string& html, const std::string& url) {
     opt.imageSize = [&](const std::string& src) -> std::optional<Size> {
         Texture* tex = pictureFor(resolveWebUrl(url_, src));
         if (!tex) return std::nullopt;
-        return Size(static_cast<float>(tex->pixelWidth()) / zoom, static_cast<float>(tex->pixelHeight()) / zoom);
+        return Size(static_cast<float>(tex->pixelWidth()) / zoom,
+                    static_cast<float>(tex->pixelHeight()) / zoom);
     };
     page_ = layoutWebPage(html, opt);
     rebuild();
@@ -366,7 +387,8 @@ void WebView::rebuild() {
     content_->addChild(boxes, 0);
     const float pageH = page_.height * zoom;
     auto toContent = [&](const Rect& r) {
-        return Rect(r.minX() * zoom, pageH - r.maxY() * zoom, r.size.width * zoom, r.size.height * zoom);
+        return Rect(r.minX() * zoom, pageH - r.maxY() * zoom, r.size.width * zoom,
+                    r.size.height * zoom);
     };
     int order = 1;
     for (const WebDisplayItem& it : page_.items) {
@@ -382,7 +404,8 @@ void WebView::rebuild() {
                 DrawNode* d = DrawNode::create();
                 d->setPosition(r.origin);
                 d->setContentSize(r.size);
-                drawRoundedRect(d, Rect(0, 0, r.size.width, r.size.height), it.cornerRadius * zoom, toColor4F(it.color));
+                drawRoundedRect(d, Rect(0, 0, r.size.width, r.size.height), it.cornerRadius * zoom,
+                                toColor4F(it.color));
                 content_->addChild(d, order++);
                 break;
             }
@@ -397,7 +420,8 @@ void WebView::rebuild() {
                 content_->addChild(label, order++);
                 if (it.underline) {
                     DrawNode* u = DrawNode::create();
-                    const float y = r.minY() + (r.size.height - ls.height) * 0.5f + ls.height * 0.12f;
+                    const float y =
+                        r.minY() + (r.size.height - ls.height) * 0.5f + ls.height * 0.12f;
                     const Size us(std::min(ls.width, r.size.width), std::max(1.0f, zoom));
                     u->setPosition(r.minX(), y);
                     u->setContentSize(us);
@@ -413,7 +437,8 @@ void WebView::rebuild() {
                     DrawNode* d = DrawNode::create();
                     d->setPosition(r.origin);
                     d->setContentSize(r.size);
-                    d->drawSolidRect({0, 0}, {r.size.width, r.size.height}, {0.85f, 0.85f, 0.85f, 1});
+                    d->drawSolidRect({0, 0}, {r.size.width, r.size.height},
+                                     {0.85f, 0.85f, 0.85f, 1});
                     content_->addChild(d, order++);
                     break;
                 }
@@ -422,7 +447,8 @@ void WebView::rebuild() {
                 s->setAnchorPoint({0, 0});
                 s->setPosition(r.origin);
                 const Size cs = s->getContentSize();
-                if (cs.width > 0 && cs.height > 0) s->setScale(r.size.width / cs.width, r.size.height / cs.height);
+                if (cs.width > 0 && cs.height > 0)
+                    s->setScale(r.size.width / cs.width, r.size.height / cs.height);
                 content_->addChild(s, order++);
                 break;
             }

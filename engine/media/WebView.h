@@ -32,7 +32,7 @@ class DrawNode;
 // The page scrolls by dragging; content scrolled outside the view is hidden item by item
 // (the view does not clip partly visible items).
 class WebView : public Node {
-public:
+  public:
     using UrlCallback = std::function<void(WebView* view, const std::string& url)>;
     using ShouldStartCallback = std::function<bool(WebView* view, const std::string& url)>;
 
@@ -80,7 +80,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void requestNavigation(const std::string& url, bool fromPage);
     void navigate(const std::string& url, bool fromPage, bool recordHistory);
     void showPage(const std::string& html, const std::string& url, bool recordHistory);

@@ -89,7 +89,8 @@ size_t onHeader(char* ptr, size_t size, size_t count, void* user) {
 
 // Called by curl while the transfer runs (at least about once a second when idle): enforces
 // the read time-out as "no byte moved for that long since the connection was made".
-int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal,
+               curl_off_t ulNow) {
     auto* t = static_cast<Transfer*>(user);
     if (t->stopping->load()) return 1;
     const auto now = Clock::now();
@@ -171,7 +172,8 @@ Result perform(const HttpClient::Job& job, const std::atomic<bool>& stopping) {
     }
     // A body on a GET is ignored: handing it to curl would silently turn the GET into a POST.
     if (job.type == HttpRequest::Type::Post || (hasBody && job.type != HttpRequest::Type::Get)) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(job.body.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, hasBody ? job.body.data() : "");
     }
 
@@ -226,7 +228,9 @@ void HttpClient::destroyInstance() {
     instance = nullptr;
 }
 
-HttpClient::HttpClient() : deliveries_(std::make_shared<Deliveries>()) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClient::HttpClient() : deliveries_(std::make_shared<Deliveries>()) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 HttpClient::~HttpClient() {
     stopWorkers();
@@ -236,16 +240,28 @@ HttpClient::~HttpClient() {
     curl_global_cleanup();
 }
 
-void HttpClient::setTimeoutForConnect(int seconds) { connectMs_ = static_cast<long long>(seconds) * 1000; }
-int HttpClient::getTimeoutForConnect() const { return static_cast<int>(connectMs_.load() / 1000); }
-void HttpClient::setTimeoutForRead(int seconds) { readMs_ = static_cast<long long>(seconds) * 1000; }
-int HttpClient::getTimeoutForRead() const { return static_cast<int>(readMs_.load() / 1000); }
+void HttpClient::setTimeoutForConnect(int seconds) {
+    connectMs_ = static_cast<long long>(seconds) * 1000;
+}
+int HttpClient::getTimeoutForConnect() const {
+    return static_cast<int>(connectMs_.load() / 1000);
+}
+void HttpClient::setTimeoutForRead(int seconds) {
+    readMs_ = static_cast<long long>(seconds) * 1000;
+}
+int HttpClient::getTimeoutForRead() const {
+    return static_cast<int>(readMs_.load() / 1000);
+}
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds read) {
     connectMs_ = connect.count();
     readMs_ = read.count();
 }
-void HttpClient::setTotalTimeLimit(std::chrono::milliseconds total) { totalMs_ = total.count(); }
-void HttpClient::setMaxResponseBytes(std::size_t bytes) { maxBytes_ = bytes; }
+void HttpClient::setTotalTimeLimit(std::chrono::milliseconds total) {
+    totalMs_ = total.count();
+}
+void HttpClient::setMaxResponseBytes(std::size_t bytes) {
+    maxBytes_ = bytes;
+}
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;

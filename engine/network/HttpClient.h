@@ -26,7 +26,7 @@ namespace engine {
 // long the transfer may go without receiving or sending a byte once connected, and a total
 // cap bounds the whole transfer.
 class HttpClient {
-public:
+  public:
     static constexpr std::size_t kDefaultMaxResponseBytes = 8u << 20;
 
     static HttpClient* getInstance();
@@ -50,7 +50,7 @@ public:
 
     struct Job;
 
-private:
+  private:
     HttpClient();
     ~HttpClient();
     void startWorkers();

@@ -17,7 +17,7 @@ class HttpResponse;
 // send(). Reference counts are only touched on the main thread; the transfer thread works on
 // a copy of the request's fields.
 class HttpRequest : public Ref {
-public:
+  public:
     // The numbering is part of the game's contract (4 = not set yet).
     enum class Type { Get = 0, Post = 1, Put = 2, Delete = 3, Unknown = 4 };
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
@@ -39,7 +39,7 @@ public:
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getResponseCallback() const { return callback_; }
 
-private:
+  private:
     Type type_ = Type::Unknown;
     std::string url_;
     std::vector<std::string> headers_;

@@ -13,7 +13,7 @@ namespace engine {
 // time-outs, refused connections, over-size replies and disallowed addresses are failures
 // with the reason in getErrorBuffer(). The status code is 0 when no reply arrived.
 class HttpResponse : public Ref {
-public:
+  public:
     explicit HttpResponse(HttpRequest* request) : request_(request) {}
 
     HttpRequest* getHttpRequest() const { return request_.get(); }
@@ -31,7 +31,7 @@ public:
     void setResponseHeader(std::string header) { header_ = std::move(header); }
     void setErrorBuffer(std::string error) { error_ = std::move(error); }
 
-private:
+  private:
     RefPtr<HttpRequest> request_;
     bool succeed_ = false;
     long code_ = 0;

@@ -17,13 +17,16 @@ namespace {
 // Metres. Far beyond any jar, and small enough that mass and inertia stay finite.
 constexpr float kMaxExtent = 1000;
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Box2D asserts (and so aborts a debug build) on polygons it cannot hull, so the corners are
 // checked here the way it will treat them: points closer than half a linear slop merge, and
 // the remaining hull must have at least three corners and a positive area.
 bool acceptablePolygon(const std::vector<Vec2>& pts) {
-    if (pts.size() < 3 || pts.size() > static_cast<std::size_t>(b2_maxPolygonVertices)) return false;
+    if (pts.size() < 3 || pts.size() > static_cast<std::size_t>(b2_maxPolygonVertices))
+        return false;
     std::vector<Vec2> welded;
     const float weld = 0.5f * b2_linearSlop;
     for (Vec2 p : pts) {
@@ -133,7 +136,9 @@ bool PhysicsShapeCache::load(const PlistValue& root, const std::string& source) 
     return true;
 }
 
-bool PhysicsShapeCache::hasShape(const std::string& name) const { return shapes_.count(name) != 0; }
+bool PhysicsShapeCache::hasShape(const std::string& name) const {
+    return shapes_.count(name) != 0;
+}
 
 const PhysicsShapeCache::Shape* PhysicsShapeCache::getShape(const std::string& name) const {
     auto it = shapes_.find(name);

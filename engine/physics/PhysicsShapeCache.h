@@ -47,7 +47,7 @@ class PlistValue;
 // with y upwards. Each polygon must be convex with 3 to 8 corners; a degenerate polygon or a
 // circle without a positive radius is skipped rather than handed to Box2D.
 class PhysicsShapeCache {
-public:
+  public:
     struct Polygon {
         std::vector<Vec2> points;  // metres
     };
@@ -60,8 +60,8 @@ public:
         std::uint16_t maskBits = 0xFFFF;
         std::int16_t groupIndex = 0;
         bool isCircle = false;
-        Vec2 center;          // circle centre, metres
-        float radius = 0;     // circle radius, metres
+        Vec2 center;       // circle centre, metres
+        float radius = 0;  // circle radius, metres
         std::vector<Polygon> polygons;
     };
     struct Shape {
@@ -92,7 +92,7 @@ public:
     void removeShapesWithFile(const std::string& plist);
     void removeAllShapes();
 
-private:
+  private:
     bool load(const PlistValue& root, const std::string& source);
 
     std::unordered_map<std::string, Shape> shapes_;

@@ -32,9 +32,8 @@ PhysicsSprite* PhysicsSprite::createWithSpriteFrameName(const std::string& frame
 
 PhysicsSprite* PhysicsSprite::createWithTexture(Texture* texture) {
     return make([&](PhysicsSprite* s) {
-        return texture &&
-               s->init(texture, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
-                                     static_cast<float>(texture->pixelHeight())));
+        return texture && s->init(texture, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
+                                                static_cast<float>(texture->pixelHeight())));
     });
 }
 
@@ -49,11 +48,13 @@ void PhysicsSprite::syncFromBody() {
 
 void PhysicsSprite::setPosition(const Vec2& position) {
     Sprite::setPosition(position);
-    if (body_ && !syncing_) body_->SetTransform(b2Vec2(position.x / ptmRatio_, position.y / ptmRatio_), body_->GetAngle());
+    if (body_ && !syncing_)
+        body_->SetTransform(b2Vec2(position.x / ptmRatio_, position.y / ptmRatio_),
+                            body_->GetAngle());
 }
 
-void PhysicsSprite::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
-                          Color3B parentColor) {
+void PhysicsSprite::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                          std::uint8_t parentOpacity, Color3B parentColor) {
     syncFromBody();
     Sprite::visit(renderer, parentTransform, parentOpacity, parentColor);
 }

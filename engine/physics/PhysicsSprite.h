@@ -13,7 +13,7 @@ namespace engine {
 // radians, shown as clockwise degrees). Setting the sprite's position or rotation moves the
 // body instead. The body stays owned by its world; the sprite only points at it.
 class PhysicsSprite : public Sprite {
-public:
+  public:
     static PhysicsSprite* create();
     static PhysicsSprite* createWithSpriteFrameName(const std::string& frameName);
     static PhysicsSprite* createWithTexture(Texture* texture);
@@ -30,10 +30,10 @@ public:
     using Node::setPosition;
     void setRotationFromBody(bool follow) { followRotation_ = follow; }
 
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
-               Color3B parentColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               std::uint8_t parentOpacity, Color3B parentColor) override;
 
-private:
+  private:
     b2Body* body_ = nullptr;
     float ptmRatio_ = 1;
     bool followRotation_ = true;

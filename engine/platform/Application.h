@@ -10,7 +10,7 @@ struct SurfaceAttributes {
 // The application object whose life-cycle handlers the host calls: once at launch, then
 // each time the window loses or regains the focus (the desktop's background / foreground).
 class Application {
-public:
+  public:
     virtual ~Application() = default;
 
     // Before the window and its drawing surface are created.

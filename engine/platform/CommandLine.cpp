@@ -68,8 +68,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             inlineValue = arg.substr(eq + 1);
         }
         static constexpr std::string_view kValued[] = {
-            "--frames", "--dt",   "--screenshot", "--data-dir", "--config",
-            "--seed",   "--now",  "--start",      "--assets", "--items"};
+            "--frames", "--dt",  "--screenshot", "--data-dir", "--config",
+            "--seed",   "--now", "--start",      "--assets",   "--items"};
         bool known = false;
         for (std::string_view k : kValued) known = known || name == k;
         if (!known) return fail("unknown argument: " + arg);

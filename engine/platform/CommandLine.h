@@ -10,17 +10,17 @@ namespace engine {
 // after '=' ("--frames 60", "--frames=60").
 struct CommandLineOptions {
     bool headless = false;
-    std::optional<long> frames;          // exit 0 after this many frames
-    std::optional<double> dt;            // fixed frame step in seconds
-    std::string screenshot;              // PNG of the last frame
-    std::string dataDir;                 // writable directory
+    std::optional<long> frames;  // exit 0 after this many frames
+    std::optional<double> dt;    // fixed frame step in seconds
+    std::string screenshot;      // PNG of the last frame
+    std::string dataDir;         // writable directory
     std::string configFile;
-    std::optional<std::uint64_t> seed;   // pins the random source
-    std::optional<std::int64_t> now;     // pins the calendar clock (seconds since 1970)
-    std::string start;                   // named scene to open
-    std::string assetsDir;               // runtime asset tree
-    bool autoplay = false;               // the bot plays the play scene through touches
-    std::string items;                   // items chosen for a play opened directly ("0,5")
+    std::optional<std::uint64_t> seed;  // pins the random source
+    std::optional<std::int64_t> now;    // pins the calendar clock (seconds since 1970)
+    std::string start;                  // named scene to open
+    std::string assetsDir;              // runtime asset tree
+    bool autoplay = false;              // the bot plays the play scene through touches
+    std::string items;                  // items chosen for a play opened directly ("0,5")
 };
 
 struct CommandLineResult {

@@ -43,7 +43,8 @@ void fitWindowSize(int& w, int& h, int usableWidth, int usableHeight, int minimu
     // below that width it would have no pictures to show.
     if (w < minimumWidth && minimumWidth <= preferredWidth) {
         w = minimumWidth;
-        h = static_cast<int>(std::lround(static_cast<double>(preferredHeight) * minimumWidth / preferredWidth));
+        h = static_cast<int>(
+            std::lround(static_cast<double>(preferredHeight) * minimumWidth / preferredWidth));
     }
 }
 
@@ -61,7 +62,9 @@ Host::~Host() {
     if (sdlStarted_ && !options_.headless) SDL_Quit();
 }
 
-Host* Host::current() { return g_current; }
+Host* Host::current() {
+    return g_current;
+}
 
 bool Host::init(const SurfaceAttributes& attributes) {
     if (options_.headless) {
@@ -84,9 +87,9 @@ bool Host::init(const SurfaceAttributes& attributes) {
     } else {
         int w = options_.frameWidth, h = options_.frameHeight;
         fitToDisplay(w, h, options_.minimumWindowWidth);
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             std::fprintf(stderr, "quorvel: no window: %s\n", SDL_GetError());
             return false;
@@ -111,7 +114,8 @@ bool Host::init(const SurfaceAttributes& attributes) {
 void Host::updateFrameSize() {
     int w = 0, h = 0;
     renderer_->outputSize(w, h);
-    if (w > 0 && h > 0) Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    if (w > 0 && h > 0)
+        Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
 }
 
 Vec2 Host::windowToFrame(int x, int y) const {
@@ -133,7 +137,9 @@ void Host::injectTouchAtDesignPoint(TouchPhase phase, Vec2 designPoint) {
     injectTouch(phase, Director::getInstance()->convertToUI(designPoint));
 }
 
-void Host::injectBackKey() { injected_.push_back({Input::Kind::Back, TouchPhase::Began, {}, false}); }
+void Host::injectBackKey() {
+    injected_.push_back({Input::Kind::Back, TouchPhase::Began, {}, false});
+}
 
 void Host::injectFocus(bool focused) {
     injected_.push_back({Input::Kind::Focus, TouchPhase::Began, {}, focused});
@@ -271,7 +277,8 @@ int Host::run(Application& app) {
     Uint64 last = SDL_GetPerformanceCounter();
 
     while (!quit_ && !director->isEnded()) {
-        if (options_.frames >= 0 && framesRun_ >= static_cast<unsigned long>(options_.frames)) break;
+        if (options_.frames >= 0 && framesRun_ >= static_cast<unsigned long>(options_.frames))
+            break;
         if (frameCallback_) frameCallback_(framesRun_);
         pollEvents(app);
         deliverInjected(app);
@@ -305,7 +312,8 @@ int Host::run(Application& app) {
 
     if (!options_.screenshot.empty()) {
         if (framesRun_ == 0) {
-            std::fprintf(stderr, "quorvel: no frame was drawn for %s\n", options_.screenshot.c_str());
+            std::fprintf(stderr, "quorvel: no frame was drawn for %s\n",
+                         options_.screenshot.c_str());
             return 1;
         }
         // A run that ended early (quit, Director::end) still captures what is shown now.

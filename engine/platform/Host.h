@@ -16,11 +16,11 @@ namespace engine {
 
 struct HostOptions {
     bool headless = false;
-    long frames = -1;       // stop after this many frames (< 0: run until the director ends)
-    double dt = 0;          // fixed step; 0 = headless 1/60, windowed measured time
-    std::string screenshot; // PNG of the last frame, written when the run ends
+    long frames = -1;        // stop after this many frames (< 0: run until the director ends)
+    double dt = 0;           // fixed step; 0 = headless 1/60, windowed measured time
+    std::string screenshot;  // PNG of the last frame, written when the run ends
     std::string title = "Quorvel";
-    int frameWidth = 640;   // headless frame / preferred window size in pixels
+    int frameWidth = 640;  // headless frame / preferred window size in pixels
     int frameHeight = 960;
     int minimumWindowWidth = 0;  // a window shrunk to fit the desktop stays at least this wide
 };
@@ -37,7 +37,7 @@ void fitWindowSize(int& w, int& h, int usableWidth, int usableHeight, int minimu
 // Synthetic input for tests and bots goes through the same path as the mouse: injected
 // touches are queued and delivered at the start of the next frame, before its tick.
 class Host {
-public:
+  public:
     explicit Host(HostOptions options);
     ~Host();
     Host(const Host&) = delete;
@@ -71,7 +71,7 @@ public:
     // Which SDL driver draws ("opengl", "opengles2", "software").
     const char* rendererName() const { return renderer_ ? renderer_->name() : "none"; }
 
-private:
+  private:
     struct Input {
         enum class Kind { Touch, Back, Focus } kind;
         TouchPhase phase = TouchPhase::Began;

@@ -11,8 +11,8 @@ MessageBox& MessageBox::getInstance() {
     return box;
 }
 
-int MessageBox::show(const std::string& title, const std::string& message, std::vector<std::string> buttons,
-                     Callback callback) {
+int MessageBox::show(const std::string& title, const std::string& message,
+                     std::vector<std::string> buttons, Callback callback) {
     if (buttons.empty()) buttons.push_back("OK");
     const int last = static_cast<int>(buttons.size()) - 1;
     int answer = std::clamp(defaultAnswer_, 0, last);

@@ -14,7 +14,7 @@ namespace engine {
 // configured default button. The callback receives the chosen button's index. Main thread
 // only.
 class MessageBox {
-public:
+  public:
     using Callback = std::function<void(int button)>;
     struct Record {
         std::string title;
@@ -27,8 +27,8 @@ public:
     static MessageBox& getInstance();
 
     // Buttons default to a single "OK". Returns the chosen button's index.
-    int show(const std::string& title, const std::string& message, std::vector<std::string> buttons = {"OK"},
-             Callback callback = {});
+    int show(const std::string& title, const std::string& message,
+             std::vector<std::string> buttons = {"OK"}, Callback callback = {});
 
     // The window the box belongs to; none means headless.
     void setWindow(SDL_Window* window) { window_ = window; }
@@ -39,7 +39,7 @@ public:
     const std::vector<Record>& getHistory() const { return history_; }
     void clearHistory() { history_.clear(); }
 
-private:
+  private:
     MessageBox() = default;
 
     SDL_Window* window_ = nullptr;

@@ -24,7 +24,8 @@ void NativeBridgeHost::clear() {
     methods_.clear();
 }
 
-NativeBridgeHost::Method NativeBridgeHost::findStaticMethod(const std::string& className, const std::string& name,
+NativeBridgeHost::Method NativeBridgeHost::findStaticMethod(const std::string& className,
+                                                            const std::string& name,
                                                             const std::string& signature) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = methods_.find(Key{className, name, signature});

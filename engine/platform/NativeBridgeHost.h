@@ -14,16 +14,17 @@ namespace engine {
 // ("()V", "(Ljava/lang/String;)V", "()Ljava/lang/String;"). A lookup that finds nothing is how
 // the caller learns that the host lacks a method; the caller then goes on silently.
 class NativeBridgeHost {
-public:
+  public:
     // Text arguments in, an optional text result out (empty for methods returning nothing).
     using Method = std::function<std::string(const std::vector<std::string>& args)>;
 
     static NativeBridgeHost& getInstance();
 
     // A later registration of the same class, name and signature replaces the earlier one.
-    void registerStaticMethod(const std::string& className, const std::string& name, const std::string& signature,
-                              Method method);
-    void unregisterStaticMethod(const std::string& className, const std::string& name, const std::string& signature);
+    void registerStaticMethod(const std::string& className, const std::string& name,
+                              const std::string& signature, Method method);
+    void unregisterStaticMethod(const std::string& className, const std::string& name,
+                                const std::string& signature);
     void clear();
 
     // The method, or an empty function when the host has none by that class, name and
@@ -35,7 +36,7 @@ public:
     // names an argument type the bridge does not pass.
     static int textArgumentCount(const std::string& signature);
 
-private:
+  private:
     using Key = std::tuple<std::string, std::string, std::string>;
     mutable std::mutex mutex_;
     std::map<Key, Method> methods_;

@@ -1,11 +1,11 @@
 #include "engine/platform/UrlOpener.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <thread>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -47,9 +47,13 @@ void UrlOpener::registerScheme(const std::string& scheme, Handler handler) {
     if (handler) handlers_[lower(scheme)] = std::move(handler);
 }
 
-void UrlOpener::unregisterScheme(const std::string& scheme) { handlers_.erase(lower(scheme)); }
+void UrlOpener::unregisterScheme(const std::string& scheme) {
+    handlers_.erase(lower(scheme));
+}
 
-bool UrlOpener::hasHandler(const std::string& scheme) const { return handlers_.count(lower(scheme)) > 0; }
+bool UrlOpener::hasHandler(const std::string& scheme) const {
+    return handlers_.count(lower(scheme)) > 0;
+}
 
 bool UrlOpener::openUrl(const std::string& url) {
     const std::string scheme = schemeOf(url);

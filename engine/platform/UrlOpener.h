@@ -15,7 +15,7 @@ namespace engine {
 // that it was taken. Every call answers whether something took the address, which is how
 // callers notice that an app is missing and fall back to its store page. Main thread only.
 class UrlOpener {
-public:
+  public:
     // Answers whether it took the address.
     using Handler = std::function<bool(const std::string& url)>;
 
@@ -47,7 +47,7 @@ public:
     // The address's scheme in lower case, or "" when it has none (RFC 3986 syntax).
     static std::string schemeOf(const std::string& url);
 
-private:
+  private:
     UrlOpener();
     bool openOnDesktop(const std::string& url);
 

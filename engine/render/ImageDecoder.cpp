@@ -53,9 +53,8 @@ DecodedImage decodeImageData(const std::uint8_t* data, std::size_t size) {
 
 bool writePng(const std::string& path, const std::uint8_t* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width,
-                                                        height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 class NullTexture : public Texture {
-public:
+  public:
     NullTexture(int w, int h, const std::string& key) : Texture(w, h, key) {}
 };
 }  // namespace
@@ -15,7 +15,8 @@ RefPtr<Texture> NullRenderer::createTexture(int width, int height, const std::ui
     return RefPtr<Texture>::adopt(new NullTexture(width, height, key));
 }
 
-void NullRenderer::setViewport(int frameWidth, int frameHeight, const AffineTransform& designToPixels) {
+void NullRenderer::setViewport(int frameWidth, int frameHeight,
+                               const AffineTransform& designToPixels) {
     frameWidth_ = frameWidth;
     frameHeight_ = frameHeight;
     designToPixels_ = designToPixels;

@@ -8,17 +8,20 @@ namespace engine {
 // real backend: consecutive submissions with the same texture and blend mode count as one
 // draw call.
 class NullRenderer : public Renderer {
-public:
+  public:
     explicit NullRenderer(int maxTextureSize = 4096) : maxTextureSize_(maxTextureSize) {}
 
     RefPtr<Texture> createTexture(int width, int height, const std::uint8_t* rgba,
                                   const std::string& key) override;
-    void setViewport(int frameWidth, int frameHeight, const AffineTransform& designToPixels) override;
+    void setViewport(int frameWidth, int frameHeight,
+                     const AffineTransform& designToPixels) override;
     void beginFrame(Color4B clear) override;
     void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void endFrame() override;
-    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override { return false; }
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
+        return false;
+    }
     int maxTextureSize() const override { return maxTextureSize_; }
     const char* name() const override { return "null"; }
 
@@ -26,7 +29,7 @@ public:
     int frameHeight() const { return frameHeight_; }
     const AffineTransform& designToPixels() const { return designToPixels_; }
 
-private:
+  private:
     int maxTextureSize_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;

@@ -26,16 +26,16 @@ struct Vertex {
 // A texture owned by one backend. Nodes hold it by reference; the pixels live in the
 // backend (an SDL_Texture, or nothing at all for the null backend).
 class Texture : public Ref {
-public:
+  public:
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     Size contentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     const std::string& key() const { return key_; }
 
-protected:
+  protected:
     Texture(int w, int h, std::string key) : width_(w), height_(h), key_(std::move(key)) {}
 
-private:
+  private:
     int width_;
     int height_;
     std::string key_;
@@ -50,7 +50,7 @@ struct RenderStats {
 // consecutive submissions with the same texture and blend mode into one draw call.
 // A null texture means solid colour (LayerColor, DrawNode).
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Creates a texture from tightly packed RGBA8 pixels (row 0 at the top).
@@ -59,7 +59,8 @@ public:
 
     // Frame size in pixels and the mapping from design units to pixels (set by the director
     // from the resolution policy). Design y grows upwards, pixel y downwards.
-    virtual void setViewport(int frameWidth, int frameHeight, const AffineTransform& designToPixels) = 0;
+    virtual void setViewport(int frameWidth, int frameHeight,
+                             const AffineTransform& designToPixels) = 0;
 
     virtual void beginFrame(Color4B clear) = 0;
     virtual void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
@@ -79,7 +80,7 @@ public:
     virtual const Renderer* textureOwner() const { return this; }
     const RenderStats& lastFrameStats() const { return lastStats_; }
 
-protected:
+  protected:
     RenderStats stats_;
     RenderStats lastStats_;
 };

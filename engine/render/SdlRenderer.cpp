@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 class SdlTexture final : public Texture {
-public:
+  public:
     SdlTexture(SDL_Texture* handle, int w, int h, std::string key, std::shared_ptr<bool> alive)
         : Texture(w, h, std::move(key)), handle_(handle), alive_(std::move(alive)) {}
     ~SdlTexture() override {
@@ -26,7 +26,7 @@ public:
         }
     }
 
-private:
+  private:
     SDL_Texture* handle_;
     std::shared_ptr<bool> alive_;
     SDL_BlendMode blend_ = SDL_BLENDMODE_INVALID;
@@ -46,8 +46,7 @@ int reportedMaxTextureSize(SDL_Renderer* renderer) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsWindow,
-                         bool present)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsWindow, bool present)
     : renderer_(renderer),
       window_(window),
       ownsWindow_(ownsWindow),
@@ -89,9 +88,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, 
         SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     auto make = [&](const char* driver, Uint32 windowFlags) -> std::unique_ptr<SdlRenderer> {
-        SDL_Window* w = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED,
-                                         SDL_WINDOWPOS_UNDEFINED, width, height,
-                                         SDL_WINDOW_HIDDEN | windowFlags);
+        SDL_Window* w =
+            SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                             height, SDL_WINDOW_HIDDEN | windowFlags);
         if (!w) return nullptr;
         int index = -1;
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -122,8 +121,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, 
     if (!out && backend != Backend::OpenGL) {
         // The software renderer draws straight into a surface of ours: no window, and no
         // window-surface emulation that would bring a GL context along.
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                              SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (r) {
             out.reset(new SdlRenderer(r, nullptr, false, false));
@@ -145,8 +144,8 @@ RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const std::uin
     if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
         return {};
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       width, height);
     if (!t) return {};
     if (rgba && SDL_UpdateTexture(t, nullptr, rgba, width * 4) != 0) {
         SDL_DestroyTexture(t);

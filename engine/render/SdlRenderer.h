@@ -15,7 +15,7 @@ namespace engine {
 // Vertices arrive in design units and are mapped to pixels here; everything is clipped to
 // the design area so the letterbox borders stay black.
 class SdlRenderer final : public Renderer {
-public:
+  public:
     enum class Backend {
         Auto,      // OpenGL (EGL under the offscreen driver) when it works, else software
         OpenGL,    // only an OpenGL or OpenGL ES driver
@@ -39,7 +39,8 @@ public:
 
     RefPtr<Texture> createTexture(int width, int height, const std::uint8_t* rgba,
                                   const std::string& key) override;
-    void setViewport(int frameWidth, int frameHeight, const AffineTransform& designToPixels) override;
+    void setViewport(int frameWidth, int frameHeight,
+                     const AffineTransform& designToPixels) override;
     void beginFrame(Color4B clear) override;
     void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
@@ -61,7 +62,7 @@ public:
     // Submissions buffered per draw call before a forced flush (vertices; indices get 1.5x).
     static constexpr int kBatchVertices = 16384;
 
-private:
+  private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsWindow, bool present);
     void flush();
     bool readNow(std::vector<std::uint8_t>& rgba, int& width, int& height);

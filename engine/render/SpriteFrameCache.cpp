@@ -30,7 +30,9 @@ struct FrameData {
     Size original;
 };
 
-bool positive(const Size& s) { return s.width > 0 && s.height > 0; }
+bool positive(const Size& s) {
+    return s.width > 0 && s.height > 0;
+}
 
 // Reads one frame entry in the key sets sheet tools write: "frame"/"offset"/"sourceSize"
 // (formats 1 and 2), "textureRect"/"spriteOffset"/"spriteSourceSize" (format 3) and plain
@@ -52,8 +54,8 @@ bool readFrame(const PlistValue& f, FrameData& out) {
         out.offset = parsePlistPoint(f["spriteOffset"].asString()).value_or(Vec2{});
         out.original = parsePlistSize(f["spriteSourceSize"].asString()).value_or(rect->size);
     } else {
-        out.rect = Rect{f["x"].asFloat(), f["y"].asFloat(), f["width"].asFloat(),
-                        f["height"].asFloat()};
+        out.rect =
+            Rect{f["x"].asFloat(), f["y"].asFloat(), f["width"].asFloat(), f["height"].asFloat()};
         out.offset = Vec2{f["offsetX"].asFloat(), f["offsetY"].asFloat()};
         out.original = Size{f["originalWidth"].asFloat(out.rect.size.width),
                             f["originalHeight"].asFloat(out.rect.size.height)};
@@ -147,7 +149,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    frames_.erase(name);
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = framesOfFile_.find(plist);

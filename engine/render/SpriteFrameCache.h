@@ -15,7 +15,7 @@ class Texture;
 // texture alive; removing the sheet's frames lets removeUnusedTextures free it. Installs
 // itself as the frame resolver behind Sprite::createWithSpriteFrameName.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
     SpriteFrameCache() = default;
     SpriteFrameCache(const SpriteFrameCache&) = delete;
@@ -40,7 +40,7 @@ public:
     void removeSpriteFrames();
     std::size_t size() const { return frames_.size(); }
 
-private:
+  private:
     bool load(const std::string& plist, Texture* texture, const std::string& textureFile);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;

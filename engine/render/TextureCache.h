@@ -21,7 +21,7 @@ namespace engine {
 // the callback run from engine::MainQueue, that is, inside a later Director::tick. Requests
 // for a file already being loaded share its one decode.
 class TextureCache {
-public:
+  public:
     using Callback = std::function<void(Texture*)>;
 
     static TextureCache* getInstance();
@@ -48,7 +48,7 @@ public:
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
 
-private:
+  private:
     struct Request {
         std::string key;
         std::string fullPath;

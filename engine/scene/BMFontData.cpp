@@ -98,20 +98,23 @@ std::optional<BMFontData> BMFontData::parse(std::string_view text, std::string* 
             }
             if (id < 0 || id >= kMaxPages) return bad("page id out of range");
             if (file.empty()) return bad("page without file");
-            if (static_cast<int>(font.pages.size()) <= id) font.pages.resize(static_cast<std::size_t>(id) + 1);
+            if (static_cast<int>(font.pages.size()) <= id)
+                font.pages.resize(static_cast<std::size_t>(id) + 1);
             font.pages[static_cast<std::size_t>(id)] = file;
         } else if (kind == "char") {
             int id = -1;
             BMFontChar c;
-            if (!intOf("id", id) || !intOf("x", c.x) || !intOf("y", c.y) || !intOf("width", c.width) ||
-                !intOf("height", c.height) || !intOf("xoffset", c.xoffset) || !intOf("yoffset", c.yoffset) ||
+            if (!intOf("id", id) || !intOf("x", c.x) || !intOf("y", c.y) ||
+                !intOf("width", c.width) || !intOf("height", c.height) ||
+                !intOf("xoffset", c.xoffset) || !intOf("yoffset", c.yoffset) ||
                 !intOf("xadvance", c.xadvance) || !intOf("page", c.page))
                 return bad("bad number in char");
             if (id < 0 || id > 0x10FFFF) return bad("char id out of range");
-            if (c.x < 0 || c.y < 0 || c.width < 0 || c.height < 0 || c.x > kMaxPixels || c.y > kMaxPixels ||
-                c.width > kMaxPixels || c.height > kMaxPixels || c.page < 0 || c.page >= kMaxPages ||
-                c.xoffset < -kMaxPixels || c.xoffset > kMaxPixels || c.yoffset < -kMaxPixels ||
-                c.yoffset > kMaxPixels || c.xadvance < -kMaxPixels || c.xadvance > kMaxPixels)
+            if (c.x < 0 || c.y < 0 || c.width < 0 || c.height < 0 || c.x > kMaxPixels ||
+                c.y > kMaxPixels || c.width > kMaxPixels || c.height > kMaxPixels || c.page < 0 ||
+                c.page >= kMaxPages || c.xoffset < -kMaxPixels || c.xoffset > kMaxPixels ||
+                c.yoffset < -kMaxPixels || c.yoffset > kMaxPixels || c.xadvance < -kMaxPixels ||
+                c.xadvance > kMaxPixels)
                 return bad("char values out of range");
             font.chars[static_cast<char32_t>(id)] = c;
         } else if (kind == "kerning") {
@@ -121,7 +124,8 @@ std::optional<BMFontData> BMFontData::parse(std::string_view text, std::string* 
             if (first < 0 || first > 0x10FFFF || second < 0 || second > 0x10FFFF ||
                 amount < -kMaxPixels || amount > kMaxPixels)
                 return bad("kerning out of range");
-            font.kernings[(static_cast<std::uint64_t>(first) << 32) | static_cast<std::uint32_t>(second)] = amount;
+            font.kernings[(static_cast<std::uint64_t>(first) << 32) |
+                          static_cast<std::uint32_t>(second)] = amount;
         }
     }
     if (!haveCommon) {
@@ -133,7 +137,8 @@ std::optional<BMFontData> BMFontData::parse(std::string_view text, std::string* 
         return std::nullopt;
     }
     for (const auto& [id, c] : font.chars) {
-        if (static_cast<std::size_t>(c.page) >= font.pages.size() || font.pages[static_cast<std::size_t>(c.page)].empty()) {
+        if (static_cast<std::size_t>(c.page) >= font.pages.size() ||
+            font.pages[static_cast<std::size_t>(c.page)].empty()) {
             fail(error, "char " + std::to_string(id) + " names a missing page");
             return std::nullopt;
         }

@@ -39,7 +39,8 @@ std::shared_ptr<BMFont> BMFont::load(const std::string& fntFile) {
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
     for (const auto& pageName : font->data_.pages) {
         // Page names are relative to the .fnt; climbing out of its folder is not allowed.
-        if (pageName.empty() || pageName.find("..") != std::string::npos || pageName.front() == '/') return nullptr;
+        if (pageName.empty() || pageName.find("..") != std::string::npos || pageName.front() == '/')
+            return nullptr;
         SDL_Surface* loaded = IMG_Load((dir + pageName).c_str());
         if (!loaded) return nullptr;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -52,7 +53,8 @@ std::shared_ptr<BMFont> BMFont::load(const std::string& fntFile) {
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y)
             std::memcpy(page.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4,
-                        static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                        static_cast<const std::uint8_t*>(rgba->pixels) +
+                            static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                         static_cast<std::size_t>(rgba->w) * 4);
         SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
@@ -62,40 +64,52 @@ std::shared_ptr<BMFont> BMFont::load(const std::string& fntFile) {
     return font;
 }
 
-void BMFont::clearCache() { fontCache().clear(); }
+void BMFont::clearCache() {
+    fontCache().clear();
+}
 
 int BMFont::pageWidth(int page) const {
-    return page >= 0 && page < static_cast<int>(pages_.size()) ? pages_[static_cast<std::size_t>(page)].width : 0;
+    return page >= 0 && page < static_cast<int>(pages_.size())
+               ? pages_[static_cast<std::size_t>(page)].width
+               : 0;
 }
 int BMFont::pageHeight(int page) const {
-    return page >= 0 && page < static_cast<int>(pages_.size()) ? pages_[static_cast<std::size_t>(page)].height : 0;
+    return page >= 0 && page < static_cast<int>(pages_.size())
+               ? pages_[static_cast<std::size_t>(page)].height
+               : 0;
 }
 
 Texture* BMFont::pageTexture(int page, Renderer& renderer) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     Page& p = pages_[static_cast<std::size_t>(page)];
     if (!p.texture || p.owner != renderer.textureOwner()) {
-        p.texture = renderer.createTexture(p.width, p.height, p.rgba.data(), key_ + "#" + std::to_string(page));
+        p.texture = renderer.createTexture(p.width, p.height, p.rgba.data(),
+                                           key_ + "#" + std::to_string(page));
         p.owner = renderer.textureOwner();
     }
     return p.texture.get();
 }
 
-BMFontLabel* BMFontLabel::create(const std::string& text, const std::string& fntFile, TextHAlign align,
-                                 float maxLineWidth) {
+BMFontLabel* BMFontLabel::create(const std::string& text, const std::string& fntFile,
+                                 TextHAlign align, float maxLineWidth) {
     return createAutoreleased<BMFontLabel>(text, fntFile, align, maxLineWidth);
 }
 
-bool BMFontLabel::init() { return init("", "", TextHAlign::Left, 0); }
+bool BMFontLabel::init() {
+    return init("", "", TextHAlign::Left, 0);
+}
 
-bool BMFontLabel::init(const std::string& text, const std::string& fntFile, TextHAlign align, float maxLineWidth) {
+bool BMFontLabel::init(const std::string& text, const std::string& fntFile, TextHAlign align,
+                       float maxLineWidth) {
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
     text_ = text;
     align_ = align;
     maxLineWidth_ = maxLineWidth;
-    if (!fntFile.empty()) setFntFile(fntFile);
-    else relayout();
+    if (!fntFile.empty())
+        setFntFile(fntFile);
+    else
+        relayout();
     return true;
 }
 
@@ -133,11 +147,12 @@ void BMFontLabel::relayout() {
     }
     const BMFontData& d = font_->data();
     const float s = 1.0f / contentScale();
-    TextMetrics metrics{[&d, s](char32_t c) {
-                            const BMFontChar* ch = d.find(c);
-                            return ch ? static_cast<float>(ch->xadvance) * s : 0.0f;
-                        },
-                        [&d, s](char32_t a, char32_t b) { return static_cast<float>(d.kerning(a, b)) * s; }};
+    TextMetrics metrics{
+        [&d, s](char32_t c) {
+            const BMFontChar* ch = d.find(c);
+            return ch ? static_cast<float>(ch->xadvance) * s : 0.0f;
+        },
+        [&d, s](char32_t a, char32_t b) { return static_cast<float>(d.kerning(a, b)) * s; }};
     layoutText(text_, metrics, maxLineWidth_, align_, layout_, layoutBuffers_);
     reserveQuads(layout_.glyphs.size());
     const float lineHeight = static_cast<float>(d.lineHeight) * s;
@@ -152,9 +167,10 @@ void BMFontLabel::relayout() {
         float yTop = lineTop - static_cast<float>(ch->yoffset) * s;
         float h = static_cast<float>(ch->height) * s;
         GlyphQuad q;
-        q.rect = Rect(lg.x + static_cast<float>(ch->xoffset) * s, yTop - h, static_cast<float>(ch->width) * s, h);
-        q.uv = Rect(static_cast<float>(ch->x) / pw, static_cast<float>(ch->y) / ph, static_cast<float>(ch->width) / pw,
-                    static_cast<float>(ch->height) / ph);
+        q.rect = Rect(lg.x + static_cast<float>(ch->xoffset) * s, yTop - h,
+                      static_cast<float>(ch->width) * s, h);
+        q.uv = Rect(static_cast<float>(ch->x) / pw, static_cast<float>(ch->y) / ph,
+                    static_cast<float>(ch->width) / pw, static_cast<float>(ch->height) / ph);
         q.page = ch->page;
         quads_.push_back(q);
     }
@@ -180,12 +196,14 @@ void BMFontLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         for (; j < quads_.size() && quads_[j].page == page; ++j) {
             int base = static_cast<int>(vertices_.size());
             vertices_.resize(vertices_.size() + 4);
-            fillQuad(&vertices_[static_cast<std::size_t>(base)], nodeToWorld, quads_[j].rect, quads_[j].uv, color);
+            fillQuad(&vertices_[static_cast<std::size_t>(base)], nodeToWorld, quads_[j].rect,
+                     quads_[j].uv, color);
             for (int k : kQuadIndices) indices_.push_back(base + k);
         }
         if (Texture* tex = font_->pageTexture(page, renderer))
-            renderer.drawTriangles(tex, BlendMode::Normal, vertices_.data(), static_cast<int>(vertices_.size()),
-                                   indices_.data(), static_cast<int>(indices_.size()));
+            renderer.drawTriangles(tex, BlendMode::Normal, vertices_.data(),
+                                   static_cast<int>(vertices_.size()), indices_.data(),
+                                   static_cast<int>(indices_.size()));
         i = j;
     }
 }

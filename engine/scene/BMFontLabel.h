@@ -15,7 +15,7 @@ namespace engine {
 // draws them. Fonts are shared by file and kept for the program's life (a handful of small
 // pages).
 class BMFont {
-public:
+  public:
     // Resolves `fntFile` through the search paths; null when the file or a page is missing or
     // malformed.
     static std::shared_ptr<BMFont> load(const std::string& fntFile);
@@ -26,7 +26,7 @@ public:
     int pageWidth(int page) const;
     int pageHeight(int page) const;
 
-private:
+  private:
     struct Page {
         int width = 0, height = 0;
         std::vector<std::uint8_t> rgba;
@@ -42,12 +42,13 @@ private:
 // content scale factor): the width of a line is the sum of its characters' advances and
 // kernings.
 class BMFontLabel : public Node {
-public:
+  public:
     static BMFontLabel* create(const std::string& text, const std::string& fntFile,
                                TextHAlign align = TextHAlign::Left, float maxLineWidth = 0);
 
     bool init() override;
-    bool init(const std::string& text, const std::string& fntFile, TextHAlign align, float maxLineWidth);
+    bool init(const std::string& text, const std::string& fntFile, TextHAlign align,
+              float maxLineWidth);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -60,7 +61,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     int quadCount() const { return static_cast<int>(quads_.size()); }
 
-private:
+  private:
     struct GlyphQuad {
         Rect rect;
         Rect uv;

@@ -12,7 +12,9 @@ int circleSegments(float radius) {
 }
 }  // namespace
 
-DrawNode* DrawNode::create() { return createAutoreleased<DrawNode>(); }
+DrawNode* DrawNode::create() {
+    return createAutoreleased<DrawNode>();
+}
 
 int DrawNode::addVertex(const Vec2& p, Color4B c) {
     vertices_.push_back(Vertex{p.x, p.y, 0, 0, c});
@@ -25,8 +27,8 @@ void DrawNode::addTriangle(int a, int b, int c) {
     indices_.push_back(c);
 }
 
-void DrawNode::addFan(const Vec2& centre, float radius, float fromAngle, float toAngle, int segments,
-                      Color4B c) {
+void DrawNode::addFan(const Vec2& centre, float radius, float fromAngle, float toAngle,
+                      int segments, Color4B c) {
     const int mid = addVertex(centre, c);
     int prev = addVertex(centre + Vec2{std::cos(fromAngle), std::sin(fromAngle)} * radius, c);
     for (int i = 1; i <= segments; ++i) {
@@ -83,7 +85,8 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
-    const Vec2 corners[4] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
+    const Vec2 corners[4] = {
+        origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
     drawPolygon(corners, 4, color, 0, color);
 }
 

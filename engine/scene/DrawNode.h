@@ -12,7 +12,7 @@ namespace engine {
 // round ends, polygons with a fill and a border, dots and rectangles. The shapes stay until
 // clear(); drawing reuses its buffers, so a shape list redrawn every frame costs no memory.
 class DrawNode : public Node {
-public:
+  public:
     static DrawNode* create();
 
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
@@ -30,10 +30,11 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-private:
+  private:
     int addVertex(const Vec2& p, Color4B c);
     void addTriangle(int a, int b, int c);
-    void addFan(const Vec2& centre, float radius, float fromAngle, float toAngle, int segments, Color4B c);
+    void addFan(const Vec2& centre, float radius, float fromAngle, float toAngle, int segments,
+                Color4B c);
 
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

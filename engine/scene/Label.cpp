@@ -13,14 +13,17 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     return createAutoreleased<Label>(text, fontFile, fontSize, dimensions, hAlign, vAlign);
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& /*fontName*/, float fontSize) {
+Label* Label::createWithSystemFont(const std::string& text, const std::string& /*fontName*/,
+                                   float fontSize) {
     return createWithTTF(text, "", fontSize);
 }
 
-bool Label::init() { return init("", "", 24, Size(), TextHAlign::Left, TextVAlign::Top); }
+bool Label::init() {
+    return init("", "", 24, Size(), TextHAlign::Left, TextVAlign::Top);
+}
 
-bool Label::init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                 TextHAlign hAlign, TextVAlign vAlign) {
+bool Label::init(const std::string& text, const std::string& fontFile, float fontSize,
+                 const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
     text_ = text;
@@ -73,7 +76,8 @@ void Label::relayout() {
     auto& cache = LabelGlyphCache::getInstance();
     const float ps = cache.pixelScale();
     const int px = std::max(1, static_cast<int>(std::lround(fontSize_ * ps)));
-    const int outlinePx = outlineSize_ > 0 ? std::max(1, static_cast<int>(std::lround(outlineSize_ * ps))) : 0;
+    const int outlinePx =
+        outlineSize_ > 0 ? std::max(1, static_cast<int>(std::lround(outlineSize_ * ps))) : 0;
     // The faces are looked up again only when the font changes: a new text alone reuses them
     // (the lookup resolves the file's path, which costs allocations every time).
     if (!face_ || px != facePixels_ || outlinePx != faceOutline_ || fontFile_ != faceFontFile_) {
@@ -102,8 +106,10 @@ void Label::relayout() {
               dimensions_.height > 0 ? dimensions_.height : textHeight + 2 * edge};
     float top = size.height - edge;  // node space y of the first line's top (y grows upwards)
     if (dimensions_.height > 0) {
-        if (vAlign_ == TextVAlign::Center) top = size.height - (size.height - textHeight) * 0.5f;
-        else if (vAlign_ == TextVAlign::Bottom) top = textHeight;
+        if (vAlign_ == TextVAlign::Center)
+            top = size.height - (size.height - textHeight) * 0.5f;
+        else if (vAlign_ == TextVAlign::Bottom)
+            top = textHeight;
     }
     const float left = dimensions_.width > 0 ? 0.0f : edge;
     const float inv = 1.0f / static_cast<float>(GlyphFace::kPageSize);
@@ -115,10 +121,10 @@ void Label::relayout() {
             float x = left + lg.x + g.left / ps;
             float yTop = lineTop - g.top / ps;
             GlyphQuad q;
-            q.rect = Rect(x, yTop - static_cast<float>(g.height) / ps, static_cast<float>(g.width) / ps,
-                          static_cast<float>(g.height) / ps);
-            q.uv = Rect(static_cast<float>(g.x) * inv, static_cast<float>(g.y) * inv, static_cast<float>(g.width) * inv,
-                        static_cast<float>(g.height) * inv);
+            q.rect = Rect(x, yTop - static_cast<float>(g.height) / ps,
+                          static_cast<float>(g.width) / ps, static_cast<float>(g.height) / ps);
+            q.uv = Rect(static_cast<float>(g.x) * inv, static_cast<float>(g.y) * inv,
+                        static_cast<float>(g.width) * inv, static_cast<float>(g.height) * inv);
             q.page = g.page;
             q.outline = outline;
             quads_.push_back(q);
@@ -148,7 +154,8 @@ void Label::prepareGlyphs(std::string_view characters) {
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (quads_.empty()) return;
     auto tint = [&](Color4B c) {
-        return Color4B{static_cast<std::uint8_t>(c.r * drawColor_.r / 255), static_cast<std::uint8_t>(c.g * drawColor_.g / 255),
+        return Color4B{static_cast<std::uint8_t>(c.r * drawColor_.r / 255),
+                       static_cast<std::uint8_t>(c.g * drawColor_.g / 255),
                        static_cast<std::uint8_t>(c.b * drawColor_.b / 255),
                        static_cast<std::uint8_t>(c.a * drawOpacity_ / 255)};
     };
@@ -167,13 +174,14 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         for (; j < quads_.size() && quads_[j].outline == outline && quads_[j].page == page; ++j) {
             int base = static_cast<int>(vertices_.size());
             vertices_.resize(vertices_.size() + 4);
-            fillQuad(&vertices_[static_cast<std::size_t>(base)], nodeToWorld, quads_[j].rect, quads_[j].uv,
-                     outline ? line : fill);
+            fillQuad(&vertices_[static_cast<std::size_t>(base)], nodeToWorld, quads_[j].rect,
+                     quads_[j].uv, outline ? line : fill);
             for (int k : kQuadIndices) indices_.push_back(base + k);
         }
         if (tex)
-            renderer.drawTriangles(tex, BlendMode::Normal, vertices_.data(), static_cast<int>(vertices_.size()),
-                                   indices_.data(), static_cast<int>(indices_.size()));
+            renderer.drawTriangles(tex, BlendMode::Normal, vertices_.data(),
+                                   static_cast<int>(vertices_.size()), indices_.data(),
+                                   static_cast<int>(indices_.size()));
         i = j;
     }
 }

@@ -21,17 +21,19 @@ class GlyphFace;
 // With dimensions the text wraps at the width (Japanese between any characters, Latin at
 // spaces) and is aligned inside the box; without, the label is as large as its text.
 class Label : public Node {
-public:
+  public:
     // fontFile empty: the game's Japanese font. Null when no font can be opened.
-    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(), TextHAlign hAlign = TextHAlign::Left,
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile,
+                                float fontSize, const Size& dimensions = Size(),
+                                TextHAlign hAlign = TextHAlign::Left,
                                 TextVAlign vAlign = TextVAlign::Top);
     // A platform font name ("Arial-BoldMT"): on the desktop every name maps to the game's font.
-    static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize);
+    static Label* createWithSystemFont(const std::string& text, const std::string& fontName,
+                                       float fontSize);
 
     bool init() override;
-    bool init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-              TextHAlign hAlign, TextVAlign vAlign);
+    bool init(const std::string& text, const std::string& fontFile, float fontSize,
+              const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -60,10 +62,10 @@ public:
     // Quads the label draws (fill and outline), for tests and benchmarks.
     int quadCount() const { return static_cast<int>(quads_.size()); }
 
-private:
+  private:
     struct GlyphQuad {
-        Rect rect;      // node space, design units
-        Rect uv;        // 0..1 in the page
+        Rect rect;  // node space, design units
+        Rect uv;    // 0..1 in the page
         int page = 0;
         bool outline = false;
     };

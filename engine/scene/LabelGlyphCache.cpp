@@ -20,7 +20,9 @@ GlyphFace::GlyphFace(TTF_Font* font, int pixelSize, int outline)
     ascent_ = static_cast<float>(TTF_FontAscent(font_));
 }
 
-GlyphFace::~GlyphFace() { TTF_CloseFont(font_); }
+GlyphFace::~GlyphFace() {
+    TTF_CloseFont(font_);
+}
 
 bool GlyphFace::place(int w, int h, int& page, int& x, int& y) {
     constexpr int kGap = 1;  // keeps neighbours from bleeding in under linear filtering
@@ -54,12 +56,14 @@ const CachedGlyph& GlyphFace::glyph(char32_t code) {
     if (it != glyphs_.end()) return it->second;
     CachedGlyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(code), &minx, &maxx, &miny, &maxy, &advance) == 0)
+    if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(code), &minx, &maxx, &miny, &maxy,
+                           &advance) == 0)
         g.advance = static_cast<float>(advance);
     ++rasterized_;
     // The rendered surface puts the pen at x = 0 and the line's top at y = 0; cropping it to
     // its inked pixels gives the bitmap and its offsets without trusting per-font metrics.
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(code), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(code), SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (s) SDL_FreeSurface(s);
     if (rgba) {
@@ -88,8 +92,10 @@ const CachedGlyph& GlyphFace::glyph(char32_t code) {
             g.top = static_cast<float>(y0 - outline_);
             Page& p = pages_[static_cast<std::size_t>(page)];
             for (int y = 0; y < g.height; ++y) {
-                const std::uint8_t* src = px + static_cast<std::ptrdiff_t>(y0 + y) * rgba->pitch + x0 * 4;
-                std::uint8_t* dst = p.rgba.data() + (static_cast<std::size_t>(ay + y) * kPageSize + ax) * 4;
+                const std::uint8_t* src =
+                    px + static_cast<std::ptrdiff_t>(y0 + y) * rgba->pitch + x0 * 4;
+                std::uint8_t* dst =
+                    p.rgba.data() + (static_cast<std::size_t>(ay + y) * kPageSize + ax) * 4;
                 for (int x = 0; x < g.width; ++x) {
                     // White ink with the glyph's coverage: the label's colour comes from the
                     // vertex colour, so one picture serves every colour.
@@ -108,15 +114,16 @@ const CachedGlyph& GlyphFace::glyph(char32_t code) {
 }
 
 float GlyphFace::kerning(char32_t a, char32_t b) {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(a), static_cast<Uint32>(b)));
+    return static_cast<float>(
+        TTF_GetFontKerningSizeGlyphs32(font_, static_cast<Uint32>(a), static_cast<Uint32>(b)));
 }
 
 Texture* GlyphFace::pageTexture(int page, Renderer& renderer) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     Page& p = pages_[static_cast<std::size_t>(page)];
     if (p.dirty || !p.texture || p.owner != renderer.textureOwner()) {
-        std::string key = "glyphs:" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" + std::to_string(page) +
-                          ":" + std::to_string(uploads_);
+        std::string key = "glyphs:" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ":" +
+                          std::to_string(page) + ":" + std::to_string(uploads_);
         p.texture = renderer.createTexture(kPageSize, kPageSize, p.rgba.data(), key);
         p.owner = renderer.textureOwner();
         p.dirty = false;
@@ -130,17 +137,23 @@ LabelGlyphCache& LabelGlyphCache::getInstance() {
     return cache;
 }
 
-LabelGlyphCache::~LabelGlyphCache() { clear(); }
+LabelGlyphCache::~LabelGlyphCache() {
+    clear();
+}
 
 void LabelGlyphCache::clear() {
     faces_.clear();
     failed_.clear();
 }
 
-std::shared_ptr<GlyphFace> LabelGlyphCache::sharedFace(const std::string& fontFileIn, int pixelSize, int outline) {
+std::shared_ptr<GlyphFace> LabelGlyphCache::sharedFace(const std::string& fontFileIn, int pixelSize,
+                                                       int outline) {
     // Font names from layouts are file names found through the search paths (fonts/).
-    std::string resolved = fontFileIn.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(fontFileIn);
-    const std::string& fontFile = fontFileIn.empty() ? defaultFontFile() : (resolved.empty() ? fontFileIn : resolved);
+    std::string resolved = fontFileIn.empty()
+                               ? std::string()
+                               : FileUtils::getInstance()->fullPathForFilename(fontFileIn);
+    const std::string& fontFile =
+        fontFileIn.empty() ? defaultFontFile() : (resolved.empty() ? fontFileIn : resolved);
     pixelSize = std::clamp(pixelSize, 1, 1024);
     outline = std::clamp(outline, 0, 64);
     FontKey key{fontFile, pixelSize, outline};
@@ -176,8 +189,11 @@ const std::string& LabelGlyphCache::defaultFontFile() {
     }
     // The asset tree carries the game's rounded face; fontconfig is the fallback for runs
     // without an asset tree (tools, tests).
-    if (defaultFont_.empty()) defaultFont_ = FileUtils::getInstance()->fullPathForFilename(kBundledFontFile);
-    if (defaultFont_.empty()) defaultFont_ = FileUtils::getInstance()->fullPathForFilename(std::string("fonts/") + kBundledFontFile);
+    if (defaultFont_.empty())
+        defaultFont_ = FileUtils::getInstance()->fullPathForFilename(kBundledFontFile);
+    if (defaultFont_.empty())
+        defaultFont_ =
+            FileUtils::getInstance()->fullPathForFilename(std::string("fonts/") + kBundledFontFile);
     if (defaultFont_.empty()) defaultFont_ = findJapaneseFontFile();
     return defaultFont_;
 }
@@ -198,8 +214,9 @@ std::string findJapaneseFontFile() {
         if (match) {
             FcChar8* file = nullptr;
             FcLangSet* langs = nullptr;
-            bool japanese = FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-                            FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+            bool japanese =
+                FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+                FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
             if (japanese && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
                 std::filesystem::exists(reinterpret_cast<const char*>(file)))
                 result = reinterpret_cast<const char*>(file);

@@ -18,19 +18,19 @@ namespace engine {
 
 // One glyph in an atlas page: where its pixels are and how to place them on the pen.
 struct CachedGlyph {
-    int page = -1;          // -1: nothing to draw (space, missing glyph)
-    int x = 0, y = 0;       // pixel rect in the page
+    int page = -1;     // -1: nothing to draw (space, missing glyph)
+    int x = 0, y = 0;  // pixel rect in the page
     int width = 0, height = 0;
-    float left = 0;         // from the pen to the bitmap's left edge, pixels
-    float top = 0;          // from the line's top to the bitmap's top edge, pixels
-    float advance = 0;      // pixels
+    float left = 0;     // from the pen to the bitmap's left edge, pixels
+    float top = 0;      // from the line's top to the bitmap's top edge, pixels
+    float advance = 0;  // pixels
 };
 
 // Glyph pictures of one TrueType font at one pixel size (and outline thickness), rendered
 // once each into shared atlas pages. A label whose text changes looks its glyphs up here and
 // only rebuilds quads; SDL_ttf runs only for characters never seen before in this face.
 class GlyphFace {
-public:
+  public:
     GlyphFace(TTF_Font* font, int pixelSize, int outline);
     ~GlyphFace();
     GlyphFace(const GlyphFace&) = delete;
@@ -54,7 +54,7 @@ public:
 
     static constexpr int kPageSize = 512;
 
-private:
+  private:
     struct Page {
         std::vector<std::uint8_t> rgba;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
@@ -77,7 +77,7 @@ private:
 
 // All faces, by font file, pixel size and outline. Fonts are opened once per file and size.
 class LabelGlyphCache {
-public:
+  public:
     static constexpr const char* kBundledFontFile = "quorvel-round.ttf";
 
     static LabelGlyphCache& getInstance();
@@ -87,7 +87,8 @@ public:
     GlyphFace* face(const std::string& fontFile, int pixelSize, int outline = 0) {
         return sharedFace(fontFile, pixelSize, outline).get();
     }
-    std::shared_ptr<GlyphFace> sharedFace(const std::string& fontFile, int pixelSize, int outline = 0);
+    std::shared_ptr<GlyphFace> sharedFace(const std::string& fontFile, int pixelSize,
+                                          int outline = 0);
 
     // The Japanese font used when a label names none: the file set here (or in the
     // QUORVEL_FONT_FILE environment variable), else the asset tree's fonts/quorvel-round.ttf,
@@ -103,7 +104,7 @@ public:
     // Drops every face and font (tests; a renderer change).
     void clear();
 
-private:
+  private:
     LabelGlyphCache() = default;
     ~LabelGlyphCache();
     struct FontKey {

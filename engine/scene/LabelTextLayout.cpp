@@ -18,11 +18,23 @@ void decodeUtf8(std::string_view s, std::u32string& out) {
         auto b = static_cast<unsigned char>(s[i]);
         char32_t cp;
         int extra;
-        if (b < 0x80) { cp = b; extra = 0; }
-        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; extra = 3; }
-        else { out.push_back(0xFFFD); ++i; continue; }
+        if (b < 0x80) {
+            cp = b;
+            extra = 0;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
         if (i + static_cast<std::size_t>(extra) >= s.size()) {
             out.push_back(0xFFFD);
             ++i;
@@ -31,7 +43,10 @@ void decodeUtf8(std::string_view s, std::u32string& out) {
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) { ok = false; break; }
+            if ((c & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (c & 0x3F);
         }
         static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
@@ -47,19 +62,23 @@ void decodeUtf8(std::string_view s, std::u32string& out) {
 
 namespace {
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Japanese is written without spaces: a line may break between any two of these characters.
 bool isCjk(char32_t c) {
-    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Characters that must not begin a line (closing marks, small kana, the long-vowel mark) or
 // end one (opening brackets).
 bool noLineStart(char32_t c) {
     static constexpr std::u32string_view kSet =
-        U"、。，．,.!?！？）)」』】〉》〕｝ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・：；:;～…";
+        U"、。，．,.!?！？）)」』】〉》〕｝ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・：；:;"
+        U"～…";
     return kSet.find(c) != std::u32string_view::npos;
 }
 bool noLineEnd(char32_t c) {
@@ -78,13 +97,15 @@ bool breakBetween(char32_t a, char32_t b) {
 
 namespace {
 
-void layoutInto(const std::u32string& text, const TextMetrics& metrics, float maxWidth, TextHAlign align,
-                TextLayoutResult& r, std::vector<LaidGlyph>& line) {
+void layoutInto(const std::u32string& text, const TextMetrics& metrics, float maxWidth,
+                TextHAlign align, TextLayoutResult& r, std::vector<LaidGlyph>& line) {
     r.glyphs.clear();
     r.lineWidths.clear();
     r.width = 0;
     line.clear();  // the line being filled, x from its start
-    auto kern = [&](char32_t a, char32_t b) { return metrics.kerning ? metrics.kerning(a, b) : 0.0f; };
+    auto kern = [&](char32_t a, char32_t b) {
+        return metrics.kerning ? metrics.kerning(a, b) : 0.0f;
+    };
     float penX = 0;
     char32_t prev = 0;
     int lineIndex = 0;
@@ -121,7 +142,10 @@ void layoutInto(const std::u32string& text, const TextMetrics& metrics, float ma
             for (std::size_t i = line.size(); i > 0; --i) {
                 char32_t before = line[i - 1].code;
                 char32_t after = i < line.size() ? line[i].code : c;
-                if (breakBetween(before, after)) { cut = i; break; }
+                if (breakBetween(before, after)) {
+                    cut = i;
+                    break;
+                }
             }
             flush(cut);
             // Spaces where the line wrapped are dropped; the carried part starts at x = 0.
@@ -139,11 +163,16 @@ void layoutInto(const std::u32string& text, const TextMetrics& metrics, float ma
         prev = c;
     }
     flush(line.size());
-    r.width = maxWidth > 0 ? maxWidth : (r.lineWidths.empty() ? 0.0f : *std::max_element(r.lineWidths.begin(), r.lineWidths.end()));
+    r.width = maxWidth > 0 ? maxWidth
+                           : (r.lineWidths.empty()
+                                  ? 0.0f
+                                  : *std::max_element(r.lineWidths.begin(), r.lineWidths.end()));
     for (auto& g : r.glyphs) {
         float lw = r.lineWidths[static_cast<std::size_t>(g.line)];
-        if (align == TextHAlign::Center) g.x += (r.width - lw) * 0.5f;
-        else if (align == TextHAlign::Right) g.x += r.width - lw;
+        if (align == TextHAlign::Center)
+            g.x += (r.width - lw) * 0.5f;
+        else if (align == TextHAlign::Right)
+            g.x += r.width - lw;
     }
 }
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
@@ -15,7 +17,9 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return createAutoreleased<LayerColor>();
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size win = Director::getInstance()->getWinSize();

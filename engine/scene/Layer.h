@@ -8,14 +8,14 @@ namespace engine {
 
 // A full-screen container; like a scene it ignores its anchor point.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     bool init() override;
 };
 
 // A layer filled with one colour (its alpha is the layer's opacity).
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
@@ -24,7 +24,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-private:
+  private:
     Vertex vertices_[4] = {};
 };
 

@@ -16,11 +16,17 @@ namespace engine {
 namespace {
 std::uint64_t g_arrivalCounter = 0;
 
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actions() { return *Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& actions() {
+    return *Director::getInstance()->getActionManager();
+}
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -54,7 +60,9 @@ void Node::insertChild(Node* child, int localZ) {
     }
 }
 
-void Node::addChild(Node* child, int localZ) { insertChild(child, localZ); }
+void Node::addChild(Node* child, int localZ) {
+    insertChild(child, localZ);
+}
 
 void Node::addChild(Node* child, int localZ, const std::string& name) {
     if (!child) return;
@@ -92,7 +100,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     removeChild(getChildByName(name), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
@@ -174,7 +184,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+    setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -182,8 +194,12 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -223,7 +239,9 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -328,22 +346,36 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    actions().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
     return actions().getNumberOfRunningActionsInTarget(this);
 }
 
 // --- schedules --------------------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 void Node::scheduleUpdateWithPriority(int priority) {
     scheduler().scheduleUpdate(this, priority, !running_);
 }
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat,
                     float delay, const std::string& key) {
@@ -362,12 +394,18 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
 
 // Keeps the per-frame update, which has its own switch.
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleCallbacksForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleCallbacksForTarget(this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
 
 // --- drawing ----------------------------------------------------------------------------
 

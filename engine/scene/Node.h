@@ -36,7 +36,7 @@ constexpr int kInvalidTag = -1;
 // children drawn in z-order, hooks for entering and leaving the running scene, and the
 // node's actions and schedules (which only advance while the node is running).
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     Node();
     ~Node() override;
@@ -161,8 +161,8 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt) {}
     // repeat counts the runs after the first one (0 = once); kRepeatForever never stops.
-    void schedule(std::function<void(float)> callback, float interval, unsigned repeat,
-                  float delay, const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
     void schedule(std::function<void(float)> callback, const std::string& key);
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
@@ -184,12 +184,12 @@ public:
     // Touch listeners registered for this node (kept by the event dispatcher).
     int touchListenerCount() const { return listenerCount_; }
 
-protected:
+  protected:
     // Opacity and colour as computed by the last visit, for draw().
     std::uint8_t drawOpacity_ = 255;
     Color3B drawColor_;
 
-private:
+  private:
     friend class EventDispatcher;
     void insertChild(Node* child, int localZ);
     void markTransformDirty() { transformDirty_ = true; }

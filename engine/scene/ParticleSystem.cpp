@@ -35,7 +35,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return p;
 }
 
-ParticleSystem* ParticleSystem::createWithConfig(const ParticleSystemConfig& config, Texture* texture) {
+ParticleSystem* ParticleSystem::createWithConfig(const ParticleSystemConfig& config,
+                                                 Texture* texture) {
     auto* p = new ParticleSystem();
     if (!p->initWithConfig(config, texture)) {
         delete p;
@@ -60,13 +61,15 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         if (config.textureFileName.find("..") == std::string::npos && fu->isFileExist(beside))
             texture = cache->addImage(beside);
         if (!texture) texture = cache->getTextureForKey(config.textureFileName);
-        if (!texture && fu->isFileExist(config.textureFileName)) texture = cache->addImage(config.textureFileName);
+        if (!texture && fu->isFileExist(config.textureFileName))
+            texture = cache->addImage(config.textureFileName);
     }
     if (!texture && !config.textureImageData.empty()) {
         const std::string key = full + "#embedded";
         texture = cache->getTextureForKey(key);
         if (!texture) {
-            DecodedImage img = decodeImageData(config.textureImageData.data(), config.textureImageData.size());
+            DecodedImage img =
+                decodeImageData(config.textureImageData.data(), config.textureImageData.size());
             if (img.valid()) texture = cache->addImage(key, img.width, img.height, img.rgba.data());
         }
     }
@@ -95,7 +98,9 @@ bool ParticleSystem::initWithConfig(const ParticleSystemConfig& config, Texture*
     return true;
 }
 
-float ParticleSystem::rand11() { return RandomSource::instance().uniformFloat() * 2.0f - 1.0f; }
+float ParticleSystem::rand11() {
+    return RandomSource::instance().uniformFloat() * 2.0f - 1.0f;
+}
 
 void ParticleSystem::stopSystem() {
     active_ = false;
@@ -112,9 +117,12 @@ void ParticleSystem::resetSystem() {
 
 Vec2 ParticleSystem::currentOrigin() const {
     switch (positionType_) {
-        case PositionType::Free: return convertToWorldSpace(Vec2{});
-        case PositionType::Relative: return getPosition();
-        case PositionType::Grouped: break;
+        case PositionType::Free:
+            return convertToWorldSpace(Vec2{});
+        case PositionType::Relative:
+            return getPosition();
+        case PositionType::Grouped:
+            break;
     }
     return {};
 }
@@ -126,13 +134,17 @@ void ParticleSystem::emit(const Vec2& origin) {
     p.pos = {c.posVar.x * rand11(), c.posVar.y * rand11()};
     p.startPos = origin;
 
-    Color4F start = clampColor({c.startColor.r + c.startColorVar.r * rand11(), c.startColor.g + c.startColorVar.g * rand11(),
-                                c.startColor.b + c.startColorVar.b * rand11(), c.startColor.a + c.startColorVar.a * rand11()});
-    Color4F end = clampColor({c.endColor.r + c.endColorVar.r * rand11(), c.endColor.g + c.endColorVar.g * rand11(),
-                              c.endColor.b + c.endColorVar.b * rand11(), c.endColor.a + c.endColorVar.a * rand11()});
+    Color4F start = clampColor({c.startColor.r + c.startColorVar.r * rand11(),
+                                c.startColor.g + c.startColorVar.g * rand11(),
+                                c.startColor.b + c.startColorVar.b * rand11(),
+                                c.startColor.a + c.startColorVar.a * rand11()});
+    Color4F end = clampColor(
+        {c.endColor.r + c.endColorVar.r * rand11(), c.endColor.g + c.endColorVar.g * rand11(),
+         c.endColor.b + c.endColorVar.b * rand11(), c.endColor.a + c.endColorVar.a * rand11()});
     const float life = p.timeToLive > 0 ? p.timeToLive : 1.0f;
     p.color = start;
-    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life, (end.a - start.a) / life};
+    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                    (end.a - start.a) / life};
 
     float startSize = std::max(0.0f, c.startSize + c.startSizeVar * rand11());
     p.size = startSize;
@@ -189,7 +201,8 @@ void ParticleSystem::update(float dt) {
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) {
             // The last live particle takes the dead one's place.
-            particles_[static_cast<std::size_t>(i)] = particles_[static_cast<std::size_t>(count_ - 1)];
+            particles_[static_cast<std::size_t>(i)] =
+                particles_[static_cast<std::size_t>(count_ - 1)];
             --count_;
             continue;
         }
@@ -236,15 +249,18 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const Vec2 corners[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
         const float us[4] = {0, 1, 1, 0};
         const float vs[4] = {1, 1, 0, 0};
-        Color4B color = Color4F{p.color.r * tr, p.color.g * tg, p.color.b * tb, p.color.a * opacity}.toBytes();
+        Color4B color =
+            Color4F{p.color.r * tr, p.color.g * tg, p.color.b * tb, p.color.a * opacity}.toBytes();
         Vertex* v = &vertices_[static_cast<std::size_t>(i) * 4];
         for (int k = 0; k < 4; ++k) {
-            Vec2 local{center.x + corners[k].x * cr - corners[k].y * sr, center.y + corners[k].x * sr + corners[k].y * cr};
+            Vec2 local{center.x + corners[k].x * cr - corners[k].y * sr,
+                       center.y + corners[k].x * sr + corners[k].y * cr};
             Vec2 w = nodeToWorld.apply(local);
             v[k] = Vertex{w.x, w.y, us[k], vs[k], color};
         }
     }
-    renderer.drawTriangles(texture_.get(), config_.blend, vertices_.data(), count_ * 4, indices_.data(), count_ * 6);
+    renderer.drawTriangles(texture_.get(), config_.blend, vertices_.data(), count_ * 4,
+                           indices_.data(), count_ * 6);
 }
 
 }  // namespace engine

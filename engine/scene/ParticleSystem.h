@@ -13,7 +13,7 @@ namespace engine {
 // once from the definition's maximum, so a running system allocates nothing per frame.
 // Chance comes from RandomSource::instance().
 class ParticleSystem : public Node {
-public:
+  public:
     // Where particles live once emitted.
     enum class PositionType {
         Free,      // in the world: moving the emitter leaves them behind
@@ -23,7 +23,8 @@ public:
 
     // Null when the file is missing or is not a particle definition.
     static ParticleSystem* create(const std::string& plistFile);
-    static ParticleSystem* createWithConfig(const ParticleSystemConfig& config, Texture* texture = nullptr);
+    static ParticleSystem* createWithConfig(const ParticleSystemConfig& config,
+                                            Texture* texture = nullptr);
 
     bool init() override { return initWithConfig(ParticleSystemConfig{}, nullptr); }
     bool initWithFile(const std::string& plistFile);
@@ -73,7 +74,7 @@ public:
     };
     const Particle& particleAt(int i) const { return particles_[static_cast<std::size_t>(i)]; }
 
-private:
+  private:
     void emit(const Vec2& origin);
     Vec2 currentOrigin() const;
     float rand11();

@@ -18,8 +18,8 @@ float num(const PlistValue& d, std::string_view key, float fallback) {
 
 Color4F color(const PlistValue& d, std::string_view prefix, Color4F fallback) {
     std::string p(prefix);
-    return {num(d, p + "Red", fallback.r), num(d, p + "Green", fallback.g), num(d, p + "Blue", fallback.b),
-            num(d, p + "Alpha", fallback.a)};
+    return {num(d, p + "Red", fallback.r), num(d, p + "Green", fallback.g),
+            num(d, p + "Blue", fallback.b), num(d, p + "Alpha", fallback.a)};
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ bool ParticleSystemConfig::load(const PlistValue& d) {
     angle = num(d, "angle", 0);
     angleVar = num(d, "angleVariance", 0);
     posVar = {num(d, "sourcePositionVariancex", 0), num(d, "sourcePositionVariancey", 0)};
-    emitterType = static_cast<int>(num(d, "emitterType", 0)) == 1 ? EmitterType::Radial : EmitterType::Gravity;
+    emitterType = static_cast<int>(num(d, "emitterType", 0)) == 1 ? EmitterType::Radial
+                                                                  : EmitterType::Gravity;
     gravity = {num(d, "gravityx", 0), num(d, "gravityy", 0)};
     speed = num(d, "speed", 0);
     speedVar = num(d, "speedVariance", 0);
@@ -86,16 +87,23 @@ bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
     bool padding = false;
     for (char c : text) {
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
         else if (c == '=') {
             padding = true;
             continue;
-        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        else return false;
+        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
+        else
+            return false;
         if (padding) return false;
         acc = (acc << 6) | static_cast<std::uint32_t>(v);
         bits += 6;
@@ -107,7 +115,8 @@ bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-bool inflateIfCompressed(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+bool inflateIfCompressed(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out,
+                         std::size_t maxBytes) {
     bool gzip = in.size() >= 2 && in[0] == 0x1f && in[1] == 0x8b;
     bool zlibHeader = in.size() >= 2 && (in[0] & 0x0f) == 8 && ((in[0] << 8) | in[1]) % 31 == 0;
     if (!gzip && !zlibHeader) {

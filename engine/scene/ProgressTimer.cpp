@@ -29,7 +29,9 @@ Vec2 exitPoint(Vec2 m, float a) {
 
 }  // namespace
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) { return createAutoreleased<ProgressTimer>(sprite); }
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    return createAutoreleased<ProgressTimer>(sprite);
+}
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
     setAnchorPoint({0.5f, 0.5f});
@@ -108,7 +110,8 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
                         static_cast<std::uint8_t>(sc.g * drawColor_.g / 255),
                         static_cast<std::uint8_t>(sc.b * drawColor_.b / 255),
                         static_cast<std::uint8_t>(sprite_->getOpacity() * drawOpacity_ / 255)};
-    const float tw = tex ? static_cast<float>(tex->pixelWidth()) : 1, th = tex ? static_cast<float>(tex->pixelHeight()) : 1;
+    const float tw = tex ? static_cast<float>(tex->pixelWidth()) : 1,
+                th = tex ? static_cast<float>(tex->pixelHeight()) : 1;
     vertices_.clear();
     for (Vec2 p : shape) {
         Vec2 w = nodeToWorld.apply({p.x * size.width, p.y * size.height});
@@ -126,8 +129,9 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
             indices_.push_back(i + 1);
         }
     }
-    renderer.drawTriangles(tex, sprite_->getBlendMode(), vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+    renderer.drawTriangles(tex, sprite_->getBlendMode(), vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
 }
 
 ProgressTo* ProgressTo::create(float duration, float percentage) {
@@ -143,7 +147,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* pt = dynamic_cast<ProgressTimer*>(target_)) pt->setPercentage(from_ + (to_ - from_) * t);
+    if (auto* pt = dynamic_cast<ProgressTimer*>(target_))
+        pt->setPercentage(from_ + (to_ - from_) * t);
 }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {

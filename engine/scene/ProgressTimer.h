@@ -14,7 +14,7 @@ namespace engine {
 // axes whose change rate is 1 (Bar). The node has the sprite's size and is centred on its
 // position (anchor 0.5, 0.5).
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { Radial, Bar };
 
     static ProgressTimer* create(Sprite* sprite);
@@ -48,7 +48,7 @@ public:
     // The same into `shape`, whose room is reused: drawing every frame allocates nothing.
     void visibleShape(std::vector<Vec2>& shape) const;
 
-private:
+  private:
     RefPtr<Sprite> sprite_;
     Type type_ = Type::Radial;
     float percentage_ = 0;
@@ -62,23 +62,23 @@ private:
 
 // Moves a progress timer's percentage to a value (ProgressFromTo: from one value to another).
 class ProgressTo : public ActionInterval {
-public:
+  public:
     static ProgressTo* create(float duration, float percentage);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ProgressTo* clone() const override { return create(duration_, to_); }
 
-protected:
+  protected:
     float from_ = 0, to_ = 0;
 };
 
 class ProgressFromTo : public ProgressTo {
-public:
+  public:
     static ProgressFromTo* create(float duration, float from, float to);
     void startWithTarget(Node* target) override;
     ProgressFromTo* clone() const override { return create(duration_, start_, to_); }
 
-private:
+  private:
     float start_ = 0;
 };
 

@@ -12,8 +12,8 @@ inline constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // texture rectangle in 0..1 with v growing downwards (row 0 at the top of the picture).
 inline void fillQuad(Vertex* out, const AffineTransform& t, const Rect& r, const Rect& uv,
                      Color4B color) {
-    const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()},
-                             {r.minX(), r.maxY()}};
+    const Vec2 corners[4] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
     const float us[4] = {uv.minX(), uv.maxX(), uv.maxX(), uv.minX()};
     const float vs[4] = {uv.maxY(), uv.maxY(), uv.minY(), uv.minY()};
     for (int i = 0; i < 4; ++i) {

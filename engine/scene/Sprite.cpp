@@ -131,8 +131,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (flippedX_) q.origin.x = cs.width - q.maxX();
     if (flippedY_) q.origin.y = cs.height - q.maxY();
     const Color4B c{drawColor_.r, drawColor_.g, drawColor_.b, drawOpacity_};
-    const Vec2 corners[4] = {{q.minX(), q.minY()}, {q.maxX(), q.minY()}, {q.maxX(), q.maxY()},
-                             {q.minX(), q.maxY()}};
+    const Vec2 corners[4] = {
+        {q.minX(), q.minY()}, {q.maxX(), q.minY()}, {q.maxX(), q.maxY()}, {q.minX(), q.maxY()}};
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = nodeToWorld.apply(corners[i]);
         vertices_[i] = Vertex{p.x, p.y, uv[i].x, uv[i].y, c};

@@ -13,7 +13,7 @@ namespace engine {
 // colour and opacity. Its content size is the picture's untrimmed size in design units
 // (pixels divided by the content scale factor).
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();
     static Sprite* createWithTexture(Texture* texture);
     static Sprite* createWithTexture(Texture* texture, const Rect& pixelRect);
@@ -45,14 +45,14 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-private:
+  private:
     void applyPicture(Texture* texture, const Rect& rect, const Vec2& offset, const Size& original,
                       bool rotated = false);
 
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
-    Rect rect_;          // pixels in the texture
-    Rect quad_;          // design units in node space
+    Rect rect_;  // pixels in the texture
+    Rect quad_;  // design units in node space
     bool hasPicture_ = false;
     bool rotated_ = false;  // stored a quarter turn clockwise in the texture
     BlendMode blend_ = BlendMode::Normal;

@@ -28,7 +28,9 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect, bool r
     return f;
 }
 
-void SpriteFrame::setResolver(Resolver r) { resolver() = std::move(r); }
+void SpriteFrame::setResolver(Resolver r) {
+    resolver() = std::move(r);
+}
 
 SpriteFrame* SpriteFrame::findByName(const std::string& name) {
     return resolver() ? resolver()(name) : nullptr;

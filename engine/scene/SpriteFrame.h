@@ -12,7 +12,7 @@ namespace engine {
 // One picture inside a texture: the pixel rectangle it occupies, how far its trimmed centre
 // sits from the centre of the untrimmed picture, and the untrimmed size (all in pixels).
 class SpriteFrame : public Ref {
-public:
+  public:
     static SpriteFrame* create(Texture* texture, const Rect& pixelRect);
     static SpriteFrame* create(Texture* texture, const Rect& pixelRect, bool rotated,
                                const Vec2& pixelOffset, const Size& originalPixelSize);
@@ -31,7 +31,7 @@ public:
     static void setResolver(Resolver resolver);
     static SpriteFrame* findByName(const std::string& name);
 
-private:
+  private:
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_;

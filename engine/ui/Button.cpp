@@ -4,10 +4,12 @@
 
 namespace engine::ui {
 
-Button* Button::create() { return createAutoreleased<Button>(); }
+Button* Button::create() {
+    return createAutoreleased<Button>();
+}
 
-Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                       TextureResType type) {
+Button* Button::create(const std::string& normal, const std::string& pressed,
+                       const std::string& disabled, TextureResType type) {
     Button* b = create();
     if (b) b->loadTextures(normal, pressed, disabled, type);
     return b;
@@ -27,8 +29,8 @@ bool Button::init() {
     return true;
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                          TextureResType type) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled, TextureResType type) {
     loadTextureNormal(normal, type);
     loadTexturePressed(pressed, type);
     loadTextureDisabled(disabled, type);
@@ -66,7 +68,8 @@ void Button::setPressedActionEnabled(bool enabled) {
 
 void Button::ensureTitle() {
     if (title_) return;
-    title_ = Label::createWithTTF("", titleFont_, titleSize_, Size(), TextHAlign::Center, TextVAlign::Center);
+    title_ = Label::createWithTTF("", titleFont_, titleSize_, Size(), TextHAlign::Center,
+                                  TextVAlign::Center);
     if (title_) addChild(title_, 1);
 }
 
@@ -77,7 +80,9 @@ void Button::setTitleText(const std::string& text) {
     refresh();
 }
 
-std::string Button::getTitleText() const { return title_ ? title_->getString() : std::string(); }
+std::string Button::getTitleText() const {
+    return title_ ? title_->getString() : std::string();
+}
 
 void Button::setTitleFontSize(float size) {
     titleSize_ = size;
@@ -102,15 +107,19 @@ void Button::setContentSize(const Size& size) {
     refresh();
 }
 
-void Button::onPressStateChanged() { refresh(); }
+void Button::onPressStateChanged() {
+    refresh();
+}
 
 void Button::refresh() {
     if (!normal_) return;
     const bool down = isHighlighted() && isEnabled();
     zoom_ = zoomOnPress_ && down ? kPressedZoom : 1.0f;
     Sprite* shown = normal_;
-    if (!isEnabled() && hasDisabled_) shown = disabled_;
-    else if (down && hasPressed_) shown = pressed_;
+    if (!isEnabled() && hasDisabled_)
+        shown = disabled_;
+    else if (down && hasPressed_)
+        shown = pressed_;
     for (Sprite* s : {normal_, pressed_, disabled_}) {
         s->setVisible(s == shown);
         s->setScale(1);

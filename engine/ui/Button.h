@@ -12,16 +12,17 @@ namespace engine::ui {
 // With the zoom-on-press effect on, the button's look grows to 1.1 times while the finger is
 // on it and returns on release; the hit rectangle stays the same.
 class Button : public Widget {
-public:
+  public:
     static constexpr float kPressedZoom = 1.1f;
 
     static Button* create();
-    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+    static Button* create(const std::string& normal, const std::string& pressed = "",
+                          const std::string& disabled = "",
                           TextureResType type = TextureResType::Local);
     bool init() override;
 
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-                      TextureResType type = TextureResType::Local);
+    void loadTextures(const std::string& normal, const std::string& pressed,
+                      const std::string& disabled, TextureResType type = TextureResType::Local);
     void loadTextureNormal(const std::string& name, TextureResType type = TextureResType::Local);
     void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::Local);
     void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::Local);
@@ -40,10 +41,10 @@ public:
 
     void setContentSize(const Size& size) override;
 
-protected:
+  protected:
     void onPressStateChanged() override;
 
-private:
+  private:
     void ensureTitle();
     void refresh();
 

@@ -4,9 +4,12 @@
 
 namespace engine::ui {
 
-CheckBox* CheckBox::create() { return createAutoreleased<CheckBox>(); }
+CheckBox* CheckBox::create() {
+    return createAutoreleased<CheckBox>();
+}
 
-CheckBox* CheckBox::create(const std::string& background, const std::string& cross, TextureResType type) {
+CheckBox* CheckBox::create(const std::string& background, const std::string& cross,
+                           TextureResType type) {
     CheckBox* c = create();
     if (c) c->loadTextures(background, cross, type);
     return c;
@@ -23,7 +26,8 @@ bool CheckBox::init() {
     return true;
 }
 
-void CheckBox::loadTextures(const std::string& background, const std::string& cross, TextureResType type) {
+void CheckBox::loadTextures(const std::string& background, const std::string& cross,
+                            TextureResType type) {
     if (SpriteFrame* f = loadPicture(background, type)) {
         box_->setSpriteFrame(f);
         box_->setScale(1);

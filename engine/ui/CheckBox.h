@@ -9,7 +9,7 @@ namespace engine::ui {
 
 // A box with a tick: a tap (released inside) flips the selected state and reports it.
 class CheckBox : public Widget {
-public:
+  public:
     enum class EventType { Selected, Unselected };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
@@ -18,17 +18,18 @@ public:
                             TextureResType type = TextureResType::Local);
     bool init() override;
 
-    void loadTextures(const std::string& background, const std::string& cross, TextureResType type = TextureResType::Local);
+    void loadTextures(const std::string& background, const std::string& cross,
+                      TextureResType type = TextureResType::Local);
     void setSelected(bool selected);  // no event: only the player's taps report
     bool isSelected() const { return selected_; }
     void addEventListener(EventCallback callback) { callback_ = std::move(callback); }
     void setContentSize(const Size& size) override;
 
-protected:
+  protected:
     void onTouchEnded(Touch* touch) override;
     void onPressStateChanged() override;
 
-private:
+  private:
     Sprite* box_ = nullptr;
     Sprite* cross_ = nullptr;
     bool selected_ = false;

@@ -9,15 +9,21 @@ namespace {
 
 Vertex lerp(const Vertex& a, const Vertex& b, float t) {
     auto mix = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f, 0.0f, 255.0f));
+        return static_cast<std::uint8_t>(std::clamp(
+            static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t + 0.5f,
+            0.0f, 255.0f));
     };
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t,
-            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b), mix(a.color.a, b.color.a)}};
+    return {a.x + (b.x - a.x) * t,
+            a.y + (b.y - a.y) * t,
+            a.u + (b.u - a.u) * t,
+            a.v + (b.v - a.v) * t,
+            {mix(a.color.r, b.color.r), mix(a.color.g, b.color.g), mix(a.color.b, b.color.b),
+             mix(a.color.a, b.color.a)}};
 }
 
 // One edge of the rectangle: which side of it is inside, for Sutherland-Hodgman.
 struct Plane {
-    int axis;     // 0: x, 1: y
+    int axis;  // 0: x, 1: y
     float value;
     bool keepAbove;
     float signedDistance(const Vertex& v) const {
@@ -29,8 +35,8 @@ struct Plane {
 }  // namespace
 
 Rect ClipRenderer::worldRect(const AffineTransform& t, const Size& size) {
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.width, 0}), t.apply({size.width, size.height}),
-                             t.apply({0, size.height})};
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({size.width, 0}),
+                             t.apply({size.width, size.height}), t.apply({0, size.height})};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
         x0 = std::min(x0, c.x);
@@ -41,16 +47,19 @@ Rect ClipRenderer::worldRect(const AffineTransform& t, const Size& size) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void ClipRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
-                                 const int* indices, int indexCount) {
-    const std::array<Plane, 4> planes = {Plane{0, clip_.minX(), true}, Plane{0, clip_.maxX(), false},
-                                         Plane{1, clip_.minY(), true}, Plane{1, clip_.maxY(), false}};
+void ClipRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices,
+                                 int vertexCount, const int* indices, int indexCount) {
+    const std::array<Plane, 4> planes = {
+        Plane{0, clip_.minX(), true}, Plane{0, clip_.maxX(), false}, Plane{1, clip_.minY(), true},
+        Plane{1, clip_.maxY(), false}};
     outVertices_.clear();
     outIndices_.clear();
     std::vector<Vertex> poly, next;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount ||
+            ic >= vertexCount)
+            continue;
         poly = {vertices[ia], vertices[ib], vertices[ic]};
         for (const Plane& p : planes) {
             next.clear();
@@ -74,8 +83,8 @@ void ClipRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex
         }
     }
     if (outIndices_.empty()) return;
-    inner_.drawTriangles(texture, blend, outVertices_.data(), static_cast<int>(outVertices_.size()), outIndices_.data(),
-                         static_cast<int>(outIndices_.size()));
+    inner_.drawTriangles(texture, blend, outVertices_.data(), static_cast<int>(outVertices_.size()),
+                         outIndices_.data(), static_cast<int>(outIndices_.size()));
 }
 
 }  // namespace engine::ui

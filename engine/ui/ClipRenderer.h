@@ -12,18 +12,20 @@ namespace engine::ui {
 // (a list view) draw their children through one, so rows scrolled half out of the list show
 // only their inside half, on any backend.
 class ClipRenderer : public Renderer {
-public:
+  public:
     ClipRenderer(Renderer& inner, const Rect& clip) : inner_(inner), clip_(clip) {}
 
-    RefPtr<Texture> createTexture(int width, int height, const std::uint8_t* rgba, const std::string& key) override {
+    RefPtr<Texture> createTexture(int width, int height, const std::uint8_t* rgba,
+                                  const std::string& key) override {
         return inner_.createTexture(width, height, rgba, key);
     }
-    void setViewport(int frameWidth, int frameHeight, const AffineTransform& designToPixels) override {
+    void setViewport(int frameWidth, int frameHeight,
+                     const AffineTransform& designToPixels) override {
         inner_.setViewport(frameWidth, frameHeight, designToPixels);
     }
     void beginFrame(Color4B clear) override {}
-    void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
-                       int indexCount) override;
+    void drawTriangles(Texture* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
     void endFrame() override {}
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
         return inner_.readPixels(rgba, width, height);
@@ -35,7 +37,7 @@ public:
     // The rectangle in design space that a node's content box covers (axis-aligned hull).
     static Rect worldRect(const AffineTransform& nodeToWorld, const Size& size);
 
-private:
+  private:
     Renderer& inner_;
     Rect clip_;
     std::vector<Vertex> outVertices_;

@@ -8,18 +8,21 @@
 
 namespace engine::ui {
 
-ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
-                                     Label* offLabel) {
+ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
+                                     Label* onLabel, Label* offLabel) {
     return createAutoreleased<ControlSwitch>(mask, on, off, thumb, onLabel, offLabel);
 }
 
-ControlSwitch* ControlSwitch::create(const std::string& mask, const std::string& on, const std::string& off,
-                                     const std::string& thumb) {
-    auto sprite = [](const std::string& name) { return Sprite::createWithSpriteFrame(loadPictureAnyhow(name)); };
+ControlSwitch* ControlSwitch::create(const std::string& mask, const std::string& on,
+                                     const std::string& off, const std::string& thumb) {
+    auto sprite = [](const std::string& name) {
+        return Sprite::createWithSpriteFrame(loadPictureAnyhow(name));
+    };
     return create(sprite(mask), sprite(on), sprite(off), sprite(thumb));
 }
 
-bool ControlSwitch::init(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel, Label* offLabel) {
+bool ControlSwitch::init(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
+                         Label* offLabel) {
     Widget::init();
     if (!mask || !on || !off || !thumb) return false;
     mask_ = mask;
@@ -86,7 +89,8 @@ void ControlSwitch::placeThumb() {
 void ControlSwitch::update(float dt) {
     if (thumbT_ == targetT_ || isHighlighted()) return;
     float step = dt * 6.0f;  // a full slide takes a sixth of a second
-    thumbT_ = thumbT_ < targetT_ ? std::min(targetT_, thumbT_ + step) : std::max(targetT_, thumbT_ - step);
+    thumbT_ = thumbT_ < targetT_ ? std::min(targetT_, thumbT_ + step)
+                                 : std::max(targetT_, thumbT_ - step);
     placeThumb();
 }
 
@@ -108,13 +112,16 @@ void ControlSwitch::onTouchMoved(Touch* touch) {
 }
 
 void ControlSwitch::onTouchEnded(Touch*) {
-    if (moved_) change(thumbT_ >= 0.5f);
-    else change(!on_);
+    if (moved_)
+        change(thumbT_ >= 0.5f);
+    else
+        change(!on_);
 }
 
 void ControlSwitch::onTouchCancelled(Touch* touch) {
     // Released outside after a drag: the thumb's side still decides.
-    if (touch && moved_) change(thumbT_ >= 0.5f);
+    if (touch && moved_)
+        change(thumbT_ >= 0.5f);
     else {
         targetT_ = on_ ? 1.0f : 0.0f;
     }

@@ -16,17 +16,18 @@ namespace engine::ui {
 //
 // It is not driven by layouts: its owner shows, hides, enables and disables it.
 class ControlSwitch : public Widget {
-public:
+  public:
     enum class EventType { ValueChanged };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
     // Pictures are sprite frames of loaded sheets (or files); the labels may be null.
-    static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel = nullptr,
-                                 Label* offLabel = nullptr);
-    static ControlSwitch* create(const std::string& mask, const std::string& on, const std::string& off,
-                                 const std::string& thumb);
+    static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
+                                 Label* onLabel = nullptr, Label* offLabel = nullptr);
+    static ControlSwitch* create(const std::string& mask, const std::string& on,
+                                 const std::string& off, const std::string& thumb);
     bool init() override { return Widget::init(); }
-    bool init(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel, Label* offLabel);
+    bool init(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, Label* onLabel,
+              Label* offLabel);
 
     void setOn(bool on, bool animated = false);
     bool isOn() const { return on_; }
@@ -37,14 +38,14 @@ public:
     void update(float dt) override;
     void onEnter() override;
 
-protected:
+  protected:
     void onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
     void onPressStateChanged() override;
 
-private:
+  private:
     void placeThumb();
     void change(bool on);
 

@@ -4,7 +4,9 @@
 
 namespace engine::ui {
 
-ImageView* ImageView::create() { return createAutoreleased<ImageView>(); }
+ImageView* ImageView::create() {
+    return createAutoreleased<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& name, TextureResType type) {
     ImageView* v = create();

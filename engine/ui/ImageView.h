@@ -7,7 +7,7 @@ namespace engine::ui {
 
 // A picture as a widget; its size is the picture's unless set otherwise (then stretched).
 class ImageView : public Widget {
-public:
+  public:
     static ImageView* create();
     static ImageView* create(const std::string& name, TextureResType type = TextureResType::Local);
     bool init() override;
@@ -21,7 +21,7 @@ public:
     void ignoreContentAdaptWithSize(bool ignore);
     Sprite* getRenderer() const { return sprite_; }
 
-private:
+  private:
     Sprite* sprite_ = nullptr;
     std::string name_;
     bool customSize_ = false;

@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-Layout* Layout::create() { return createAutoreleased<Layout>(); }
+Layout* Layout::create() {
+    return createAutoreleased<Layout>();
+}
 
 bool Layout::init() {
     Widget::init();
@@ -19,11 +21,15 @@ void Layout::setBackGroundColor(const Color3B& color) {
 }
 
 void Layout::setBackGroundColorOpacity(std::uint8_t opacity) {
-    if (!background_) background_ = Color4B{255, 255, 255, opacity};
-    else background_->a = opacity;
+    if (!background_)
+        background_ = Color4B{255, 255, 255, opacity};
+    else
+        background_->a = opacity;
 }
 
-void Layout::setBackGroundColor(const Color4B& color) { background_ = color; }
+void Layout::setBackGroundColor(const Color4B& color) {
+    background_ = color;
+}
 
 void Layout::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!background_) return;
@@ -37,8 +43,8 @@ void Layout::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     renderer.drawTriangles(nullptr, BlendMode::Normal, vertices_, 4, kQuadIndices, 6);
 }
 
-void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
-                   Color3B parentColor) {
+void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                   std::uint8_t parentOpacity, Color3B parentColor) {
     if (!clipping_) {
         Widget::visit(renderer, parentTransform, parentOpacity, parentColor);
         return;

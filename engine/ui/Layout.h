@@ -10,7 +10,7 @@ namespace engine::ui {
 // A container widget: an optional solid background and, with clipping on, children drawn
 // cut to its rectangle and touches outside it reaching none of them.
 class Layout : public Widget {
-public:
+  public:
     static Layout* create();
     bool init() override;
 
@@ -23,10 +23,10 @@ public:
     bool isClippingEnabled() const override { return clipping_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
-               Color3B parentColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               std::uint8_t parentOpacity, Color3B parentColor) override;
 
-private:
+  private:
     std::optional<Color4B> background_;
     bool clipping_ = false;
     Vertex vertices_[4] = {};

@@ -7,7 +7,9 @@
 
 namespace engine::ui {
 
-ListView* ListView::create() { return createAutoreleased<ListView>(); }
+ListView* ListView::create() {
+    return createAutoreleased<ListView>();
+}
 
 bool ListView::init() {
     Layout::init();
@@ -24,7 +26,9 @@ void ListView::onEnter() {
     scheduleUpdate();
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, static_cast<int>(items_.size())); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, static_cast<int>(items_.size()));
+}
 
 void ListView::insertCustomItem(Widget* item, int index) {
     if (!item || item->getParent()) return;
@@ -40,7 +44,9 @@ void ListView::removeItem(int index) {
     removeChild(item.get(), true);
 }
 
-void ListView::removeLastItem() { removeItem(static_cast<int>(items_.size()) - 1); }
+void ListView::removeLastItem() {
+    removeItem(static_cast<int>(items_.size()) - 1);
+}
 
 std::vector<Widget*> ListView::getItems() const {
     std::vector<Widget*> out;
@@ -58,7 +64,8 @@ void ListView::removeAllItems() {
 }
 
 void ListView::removeChild(Node* child, bool cleanup) {
-    auto it = std::find_if(items_.begin(), items_.end(), [&](const RefPtr<Widget>& w) { return w.get() == child; });
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [&](const RefPtr<Widget>& w) { return w.get() == child; });
     if (it != items_.end()) {
         RefPtr<Widget> keep = *it;
         items_.erase(it);
@@ -75,7 +82,8 @@ Widget* ListView::getItem(int index) const {
 }
 
 int ListView::getIndex(const Widget* item) const {
-    auto it = std::find_if(items_.begin(), items_.end(), [&](const RefPtr<Widget>& w) { return w.get() == item; });
+    auto it = std::find_if(items_.begin(), items_.end(),
+                           [&](const RefPtr<Widget>& w) { return w.get() == item; });
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
@@ -94,7 +102,9 @@ float ListView::minScrollY() const {
     return getContentSize().height - inner_->getContentSize().height;
 }
 
-float ListView::getScrollY() const { return inner_ ? inner_->getPositionY() : 0; }
+float ListView::getScrollY() const {
+    return inner_ ? inner_->getPositionY() : 0;
+}
 
 void ListView::setScrollY(float y) {
     if (inner_) inner_->setPosition(0, y);
@@ -166,8 +176,10 @@ void ListView::drag(const Vec2& p, Widget* sender) {
     lastAt_ = p;
     float y = getScrollY();
     if (y < minScrollY() || y > maxScrollY()) {
-        if (!bounce_) dy = 0;
-        else dy *= 0.5f;  // pulling past an end takes twice the finger's travel
+        if (!bounce_)
+            dy = 0;
+        else
+            dy *= 0.5f;  // pulling past an end takes twice the finger's travel
     }
     float next = y + dy;
     if (!bounce_) next = std::clamp(next, minScrollY(), maxScrollY());
@@ -229,13 +241,21 @@ void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
     }
 }
 
-void ListView::onTouchBegan(Touch* touch) { press(touch->getLocation()); }
-void ListView::onTouchMoved(Touch* touch) { drag(touch->getLocation(), this); }
-void ListView::onTouchEnded(Touch*) { releaseFinger(); }
-void ListView::onTouchCancelled(Touch*) { releaseFinger(); }
+void ListView::onTouchBegan(Touch* touch) {
+    press(touch->getLocation());
+}
+void ListView::onTouchMoved(Touch* touch) {
+    drag(touch->getLocation(), this);
+}
+void ListView::onTouchEnded(Touch*) {
+    releaseFinger();
+}
+void ListView::onTouchCancelled(Touch*) {
+    releaseFinger();
+}
 
-void ListView::visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
-                     Color3B parentColor) {
+void ListView::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                     std::uint8_t parentOpacity, Color3B parentColor) {
     // Rows wholly outside the list are skipped; the ones across its edges are cut by the
     // clipping of Layout::visit.
     const float viewH = getContentSize().height;

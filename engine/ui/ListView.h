@@ -15,7 +15,7 @@ namespace engine::ui {
 // button inside a row's layout finds the row as its grandparent and the list two levels
 // above the row.
 class ListView : public Layout {
-public:
+  public:
     static constexpr float kDragThreshold = 10.0f;
 
     static ListView* create();
@@ -54,17 +54,17 @@ public:
     void doLayout();
     void update(float dt) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
-    void visit(Renderer& renderer, const AffineTransform& parentTransform, std::uint8_t parentOpacity,
-               Color3B parentColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               std::uint8_t parentOpacity, Color3B parentColor) override;
     void onEnter() override;
 
-protected:
+  protected:
     void onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
 
-private:
+  private:
     void press(const Vec2& p);
     void drag(const Vec2& p, Widget* sender);
     // Not named release(): that would hide Ref::release() and keep RefPtr<ListView> from

@@ -8,11 +8,12 @@ namespace engine::ui {
 
 // A bar picture shown from one side up to a percentage of its width.
 class LoadingBar : public Widget {
-public:
+  public:
     enum class Direction { Left, Right };  // the side the bar grows from
 
     static LoadingBar* create();
-    static LoadingBar* create(const std::string& name, float percent = 0, TextureResType type = TextureResType::Local);
+    static LoadingBar* create(const std::string& name, float percent = 0,
+                              TextureResType type = TextureResType::Local);
     bool init() override;
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::Local);
@@ -24,7 +25,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-private:
+  private:
     RefPtr<SpriteFrame> frame_;
     float percent_ = 100;
     Direction direction_ = Direction::Left;

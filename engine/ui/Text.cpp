@@ -2,13 +2,17 @@
 
 namespace engine::ui {
 
-Text* Text::create() { return createAutoreleased<Text>(); }
+Text* Text::create() {
+    return createAutoreleased<Text>();
+}
 
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
     return createAutoreleased<Text>(text, fontFile, fontSize);
 }
 
-bool Text::init() { return init("", "", 24); }
+bool Text::init() {
+    return init("", "", 24);
+}
 
 bool Text::init(const std::string& text, const std::string& fontFile, float fontSize) {
     Widget::init();
@@ -24,8 +28,12 @@ bool Text::init(const std::string& text, const std::string& fontFile, float font
 
 static const std::string kEmpty;
 
-const std::string& Text::getString() const { return label_ ? label_->getString() : kEmpty; }
-float Text::getFontSize() const { return label_ ? label_->getFontSize() : 0; }
+const std::string& Text::getString() const {
+    return label_ ? label_->getString() : kEmpty;
+}
+float Text::getFontSize() const {
+    return label_ ? label_->getFontSize() : 0;
+}
 
 void Text::setString(const std::string& text) {
     if (label_) label_->setString(text);

@@ -10,7 +10,7 @@ namespace engine::ui {
 // TrueType text as a widget. Without a text area the widget is as large as its text; with
 // one the text wraps inside it and is aligned as set.
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontFile, float fontSize);
     bool init() override;
@@ -29,7 +29,7 @@ public:
     Label* getRenderer() const { return label_; }
     void setContentSize(const Size& size) override { setTextAreaSize(size); }
 
-private:
+  private:
     void sync();
     Label* label_ = nullptr;
 };

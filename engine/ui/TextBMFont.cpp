@@ -2,7 +2,9 @@
 
 namespace engine::ui {
 
-TextBMFont* TextBMFont::create() { return createAutoreleased<TextBMFont>(); }
+TextBMFont* TextBMFont::create() {
+    return createAutoreleased<TextBMFont>();
+}
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile) {
     TextBMFont* t = create();
@@ -31,6 +33,8 @@ void TextBMFont::setString(const std::string& text) {
     sync();
 }
 
-void TextBMFont::sync() { Widget::setContentSize(label_->getContentSize()); }
+void TextBMFont::sync() {
+    Widget::setContentSize(label_->getContentSize());
+}
 
 }  // namespace engine::ui

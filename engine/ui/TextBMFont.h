@@ -9,7 +9,7 @@ namespace engine::ui {
 
 // Bitmap-font text as a widget, as large as its text.
 class TextBMFont : public Widget {
-public:
+  public:
     static TextBMFont* create();
     static TextBMFont* create(const std::string& text, const std::string& fntFile);
     bool init() override;
@@ -19,7 +19,7 @@ public:
     const std::string& getString() const { return label_->getString(); }
     BMFontLabel* getRenderer() const { return label_; }
 
-private:
+  private:
     void sync();
     BMFontLabel* label_ = nullptr;
 };

@@ -8,10 +8,12 @@ namespace engine::ui {
 
 SpriteFrame* loadPicture(const std::string& name, TextureResType type) {
     if (name.empty()) return nullptr;
-    if (type == TextureResType::Plist) return SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (type == TextureResType::Plist)
+        return SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     Texture* tex = TextureCache::getInstance()->addImage(name);
     if (!tex) return nullptr;
-    return SpriteFrame::create(tex, Rect(0, 0, static_cast<float>(tex->pixelWidth()), static_cast<float>(tex->pixelHeight())));
+    return SpriteFrame::create(tex, Rect(0, 0, static_cast<float>(tex->pixelWidth()),
+                                         static_cast<float>(tex->pixelHeight())));
 }
 
 SpriteFrame* loadPictureAnyhow(const std::string& name) {

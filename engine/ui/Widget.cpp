@@ -6,11 +6,15 @@
 
 namespace engine::ui {
 
-Widget* Widget::create() { return createAutoreleased<Widget>(); }
+Widget* Widget::create() {
+    return createAutoreleased<Widget>();
+}
 
 Widget::Widget() = default;
 
-Widget::~Widget() { unregisterListener(); }
+Widget::~Widget() {
+    unregisterListener();
+}
 
 bool Widget::init() {
     setAnchorPoint({0.5f, 0.5f});
@@ -29,8 +33,10 @@ void Widget::setEnabled(bool enabled) {
 void Widget::setTouchEnabled(bool enabled) {
     if (touchEnabled_ == enabled) return;
     touchEnabled_ = enabled;
-    if (enabled) registerListener();
-    else unregisterListener();
+    if (enabled)
+        registerListener();
+    else
+        unregisterListener();
 }
 
 void Widget::setBright(bool bright) {
@@ -149,7 +155,8 @@ void Widget::registerListener() {
 void Widget::unregisterListener() {
     if (listener_) {
         if (listener_->isRegistered()) {
-            if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(listener_.get());
+            if (Director* d = Director::peekInstance())
+                d->getEventDispatcher()->removeEventListener(listener_.get());
         }
         listener_->onTouchBegan = nullptr;
         listener_->onTouchMoved = nullptr;

@@ -24,7 +24,7 @@ enum class TextureResType { Local, Plist };
 // moved, ended (released inside) or canceled (released outside, or taken over by a scrolling
 // container) to its listener.
 class Widget : public Node {
-public:
+  public:
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
 
@@ -71,7 +71,7 @@ public:
     void onEnter() override;
     void cleanup() override;
 
-protected:
+  protected:
     virtual void onPressStateChanged() {}
     virtual void onTouchBegan(Touch* touch) {}
     virtual void onTouchMoved(Touch* touch) {}
@@ -81,7 +81,7 @@ protected:
     void propagateToScrollers(TouchEventType type, Touch* touch);
     void fire(TouchEventType type);
 
-private:
+  private:
     void registerListener();
     void unregisterListener();
 

@@ -9,10 +9,11 @@
 // server on loopback; the credential has no default and must come from the file or the
 // environment.
 class AppConfig {
-public:
+  public:
     static AppConfig& instance();
 
-    // Reads the file; a missing or unreadable file leaves the defaults. Returns whether it was read.
+    // Reads the file; a missing or unreadable file leaves the defaults. Returns whether it was
+    // read.
     bool load(const std::string& path);
     // Parses `key = value` lines ('#' starts a comment line); later keys win.
     void parse(const std::string& text);
@@ -21,7 +22,7 @@ public:
     std::string get(const std::string& key) const;
     void set(const std::string& key, const std::string& value) { values_[key] = value; }
 
-private:
+  private:
     AppConfig();
     std::map<std::string, std::string> values_;
 };

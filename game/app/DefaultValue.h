@@ -6,4 +6,4 @@ namespace DefaultValue {
 inline constexpr int Coin = 1000;
 inline constexpr int Jewel = 50;
 
-} // namespace DefaultValue
+}  // namespace DefaultValue

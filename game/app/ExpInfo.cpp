@@ -7,10 +7,14 @@ namespace ExpInfo {
 
 int needExp(int level) {
     switch (level) {
-    case 1: return 50;
-    case 2: return 250;
-    case 3: return 450;
-    default: break;
+        case 1:
+            return 50;
+        case 2:
+            return 250;
+        case 3:
+            return 450;
+        default:
+            break;
     }
     // The curve is evaluated the way the shipped tables were made: single precision for the
     // level term, double for the square.
@@ -36,6 +40,8 @@ void calculateLevelUp(int exp, int level, int& levelUps, int& coins, int& remain
     }
 }
 
-int calculateLevelBonus(int level) { return level; }
+int calculateLevelBonus(int level) {
+    return level;
+}
 
-} // namespace ExpInfo
+}  // namespace ExpInfo

@@ -20,4 +20,4 @@ void calculateLevelUp(int exp, int level, int& levelUps, int& coins, int& remain
 // The level bonus in percent of the final score.
 int calculateLevelBonus(int level);
 
-} // namespace ExpInfo
+}  // namespace ExpInfo

@@ -38,7 +38,8 @@ void applyVolumeSetting(const char* key, bool fallback, void (AudioSystem::*setV
 
 }  // namespace
 
-GameApp::Resources GameApp::chooseResources(double frameWidth, double frameHeight, int maxTextureSize) {
+GameApp::Resources GameApp::chooseResources(double frameWidth, double frameHeight,
+                                            int maxTextureSize) {
     Resources r;
     r.policy = frameHeight / frameWidth > kTallRatio ? ResolutionPolicy::FixedWidth
                                                      : ResolutionPolicy::ShowAll;
@@ -58,7 +59,8 @@ std::vector<std::string> GameApp::searchPathsFor(const std::string& setDirectory
         paths.push_back(setDirectory);
         paths.push_back(setDirectory + "/BitmapFonts");
     }
-    for (const char* p : {"csb", "fonts", "Particles", "sound/OGG/BGM", "sound/OGG/SE"}) paths.emplace_back(p);
+    for (const char* p : {"csb", "fonts", "Particles", "sound/OGG/BGM", "sound/OGG/SE"})
+        paths.emplace_back(p);
     return paths;
 }
 
@@ -124,8 +126,9 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     SettingsStore& store = SettingsStore::getInstance();
-    store.setIntegerForKey(UserDataKeys::LAST_BACKGROUND,
-                           static_cast<int>(static_cast<std::int32_t>(Clock::instance().nowSeconds())));
+    store.setIntegerForKey(
+        UserDataKeys::LAST_BACKGROUND,
+        static_cast<int>(static_cast<std::int32_t>(Clock::instance().nowSeconds())));
     store.flush();
 }
 

@@ -16,7 +16,7 @@ class Scene;
 // The program's start-up creates the one instance; it keeps no state of its own beyond the
 // choice of first scene made by the start-up.
 class GameApp : public engine::Application {
-public:
+  public:
     // The title the launch gives the drawing view (the desktop window).
     static constexpr const char* kWindowTitle = "My Game";
     static constexpr float kDesignWidth = 640;
@@ -48,14 +48,16 @@ public:
     static TitleHooks& titleHooks();
 
     // The first scene; the opening movie unless the start-up asks for another.
-    void setFirstScene(std::function<engine::Scene*()> factory) { firstScene_ = std::move(factory); }
+    void setFirstScene(std::function<engine::Scene*()> factory) {
+        firstScene_ = std::move(factory);
+    }
 
     engine::SurfaceAttributes surfaceAttributes() const override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-private:
+  private:
     void loginHandOff();
     std::function<engine::Scene*()> firstScene_;
 };

@@ -53,7 +53,7 @@ inline constexpr float remainingTimeForShuffle = 1.0f;
 inline constexpr int lifePointsIntervalTime = 900;
 inline constexpr int invitationPresentType = 1;
 inline constexpr int invitationPresentCount = 10;
-} // namespace Default
+}  // namespace Default
 
 // The alternative values; each group is applied by exactly one item.
 namespace Custom {
@@ -69,10 +69,10 @@ inline constexpr int subtractionBall_1_threshold = 4;
 inline constexpr int subtractionBall_2_threshold = 6;
 inline constexpr int subtractionBall_3_threshold = 8;
 inline constexpr float feverModeLength = 15.0f;
-} // namespace Custom
+}  // namespace Custom
 
 // One continue: its price in jewels and the play time it gives.
 inline constexpr int continueCosts = 5;
 inline constexpr float continueAmounts = 10.0f;
 
-} // namespace GameConfig
+}  // namespace GameConfig

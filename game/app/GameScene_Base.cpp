@@ -65,7 +65,8 @@ void GameScene_Base::sceneSetting(const std::string&) {
     LoadingFullScreen_out(nullptr);
 }
 
-void GameScene_Base::loadTextureAtlasAsyncComplete(engine::Texture* texture, const std::string& name) {
+void GameScene_Base::loadTextureAtlasAsyncComplete(engine::Texture* texture,
+                                                   const std::string& name) {
     // A missing sheet leaves its pictures absent; the scene is still built and uncovered.
     if (texture) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", texture);

@@ -16,7 +16,7 @@ class Texture;
 // overlay shown while the app ends, and vertical centring of the 640 x 960 area. Each scene
 // is this layer placed as the only content child of an engine scene.
 class GameScene_Base : public engine::Layer {
-public:
+  public:
     enum class SceneType { Opening = 0, Title = 2, Menu = 3, Main = 4 };
     enum class MenuPageType { Ranking = 0, ItemSelect = 1, Score = 2 };
 
@@ -71,7 +71,7 @@ public:
 
     bool init() override;
 
-protected:
+  protected:
     GameScene_Base();
     ~GameScene_Base() override;
 
@@ -82,7 +82,7 @@ protected:
     engine::AudioSystem::EffectId nowLoadingSoundId = 0;
     engine::Scene* nextScene = nullptr;
 
-private:
+  private:
     void startBears();
     void startPanelExit(engine::Node* screen, const std::function<void()>& callback);
     void showTip();

@@ -37,7 +37,8 @@ Node* part(Node* screen, const std::string& path) {
 }
 
 void showBearFrame(Node* bear, const char* frame) {
-    if (auto* view = dynamic_cast<ui::ImageView*>(bear)) view->loadTexture(frame, ui::TextureResType::Plist);
+    if (auto* view = dynamic_cast<ui::ImageView*>(bear))
+        view->loadTexture(frame, ui::TextureResType::Plist);
 }
 
 FiniteTimeAction* frameChange(Node* bear, const char* frame) {
@@ -134,7 +135,9 @@ void GameScene_Base::LoadingFullScreen_out(std::function<void()> callback) {
         bear->stopAllActions();
         showBearFrame(bear, kBearDown);
     }
-    auto exit = [this, screen, callback = std::move(callback)] { startPanelExit(screen, callback); };
+    auto exit = [this, screen, callback = std::move(callback)] {
+        startPanelExit(screen, callback);
+    };
     if (right) {
         right->runAction(Sequence::create(bearMove(kBearHidden), Hide::create(),
                                           DelayTime::create(0.1f), CallFunc::create(exit)));
@@ -148,21 +151,23 @@ void GameScene_Base::LoadingFullScreen_out(std::function<void()> callback) {
 void GameScene_Base::startPanelExit(Node* screen, const std::function<void()>& callback) {
     Node* caption = part(screen, "NowloadingContainer");
     runOn(caption, Sequence::create(DelayTime::create(0.1f), FadeTo::create(0.4f, 0),
-                                        CallFunc::create([caption] {
-                                            for (Node* letter : caption->getChildren()) letter->stopAllActions();
-                                        })));
+                                    CallFunc::create([caption] {
+                                        for (Node* letter : caption->getChildren())
+                                            letter->stopAllActions();
+                                    })));
     runOn(part(screen, "Header"),
-              Sequence::create(DelayTime::create(0.2f),
-                               EaseCubicActionOut::create(MoveBy::create(0.4f, Vec2(0, 280)))));
-    runOn(part(screen, "Footer_r"), EaseCubicActionOut::create(MoveBy::create(0.4f, Vec2(160, -310))));
+          Sequence::create(DelayTime::create(0.2f),
+                           EaseCubicActionOut::create(MoveBy::create(0.4f, Vec2(0, 280)))));
+    runOn(part(screen, "Footer_r"),
+          EaseCubicActionOut::create(MoveBy::create(0.4f, Vec2(160, -310))));
     runOn(part(screen, "Footer_l"),
-              Sequence::create(DelayTime::create(0.1f),
-                               EaseCubicActionOut::create(MoveBy::create(0.4f, Vec2(-160, -310)))));
+          Sequence::create(DelayTime::create(0.1f),
+                           EaseCubicActionOut::create(MoveBy::create(0.4f, Vec2(-160, -310)))));
     runOn(part(screen, "Plate"),
-              Sequence::create(DelayTime::create(0.2f),
-                               Spawn::create(EaseBackIn::create(MoveBy::create(0.3f, Vec2(0, 150))),
-                                             FadeTo::create(0.3f, 0)),
-                               MoveBy::create(0.0f, Vec2(0, -150))));
+          Sequence::create(DelayTime::create(0.2f),
+                           Spawn::create(EaseBackIn::create(MoveBy::create(0.3f, Vec2(0, 150))),
+                                         FadeTo::create(0.3f, 0)),
+                           MoveBy::create(0.0f, Vec2(0, -150))));
     auto finish = [this, screen, callback] {
         Director::getInstance()->getEventDispatcher()->removeListenersForTarget(screen);
         screen->setVisible(false);
@@ -192,20 +197,21 @@ void GameScene_Base::LoadingFullScreen_in(std::function<void()> callback) {
         return;
     }
     runOn(part(screen, "Header"),
-              Sequence::create(DelayTime::create(0.2f),
-                               EaseBackOut::create(MoveBy::create(0.4f, Vec2(0, -280)))));
+          Sequence::create(DelayTime::create(0.2f),
+                           EaseBackOut::create(MoveBy::create(0.4f, Vec2(0, -280)))));
     runOn(part(screen, "Footer_r"), EaseBackOut::create(MoveBy::create(0.4f, Vec2(-160, 310))));
     runOn(part(screen, "Footer_l"),
-              Sequence::create(DelayTime::create(0.1f),
-                               EaseBackOut::create(MoveBy::create(0.4f, Vec2(160, 310)))));
+          Sequence::create(DelayTime::create(0.1f),
+                           EaseBackOut::create(MoveBy::create(0.4f, Vec2(160, 310)))));
     if (Node* plate = part(screen, "Plate")) {
         plate->setPositionY(plate->getPositionY() - 200);
         plate->setScale(0.7f);
         plate->setOpacity(0);
-        plate->runAction(Sequence::create(
-            DelayTime::create(0.2f),
-            Spawn::create(EaseBackOut::create(MoveBy::create(0.5f, Vec2(0, 200))),
-                          EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)), FadeTo::create(0.5f, 255))));
+        plate->runAction(
+            Sequence::create(DelayTime::create(0.2f),
+                             Spawn::create(EaseBackOut::create(MoveBy::create(0.5f, Vec2(0, 200))),
+                                           EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                           FadeTo::create(0.5f, 255))));
     }
     Node* bg = part(screen, "BG");
     if (bg) {

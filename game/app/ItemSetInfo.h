@@ -33,11 +33,11 @@ inline constexpr std::array<std::string_view, itemCount> itemDescriptionList{
 };
 inline constexpr std::string_view defaultDescription = "使用するアイテムを選んでね！";
 
-inline constexpr int scoreBonusOfItem0 = 3;          // percent of the final score
-inline constexpr int experienceBonusOfItem1 = 50;    // percent of the experience
+inline constexpr int scoreBonusOfItem0 = 3;        // percent of the final score
+inline constexpr int experienceBonusOfItem1 = 50;  // percent of the experience
 inline constexpr float specialWeaponPointsScaleFactorOfItem3 = 1.5f;
-inline constexpr int scoreBonusOfItem4 = 10;         // percent of the final score
-inline constexpr float extendTimeLeftOfItem5 = 15.0f; // seconds
+inline constexpr int scoreBonusOfItem4 = 10;           // percent of the final score
+inline constexpr float extendTimeLeftOfItem5 = 15.0f;  // seconds
 
 // True when item `index` is selected in `state`; indices outside the list read as false.
 inline bool isSelected(const ItemSelectedState& state, int index) {
@@ -45,4 +45,4 @@ inline bool isSelected(const ItemSelectedState& state, int index) {
            state[static_cast<std::size_t>(index)];
 }
 
-} // namespace ItemSetInfo
+}  // namespace ItemSetInfo

@@ -6,7 +6,7 @@
 // loading screen, left covering) and `--start loading-mini` (the small loading screen over a
 // plain scene). Their own sheet is the shared one, which stays loaded.
 class LoadingPreviewScene : public GameScene_Base {
-public:
+  public:
     enum class Show { FullScreen, MiniScreen };
 
     static engine::Scene* createScene(Show show);
@@ -14,6 +14,6 @@ public:
 
     LoadingPreviewScene() { textureAtlasName = "Common"; }
 
-private:
+  private:
     Show show_ = Show::FullScreen;
 };

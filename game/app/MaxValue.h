@@ -19,4 +19,4 @@ inline constexpr int cappedAmount(int amount, int delta, int cap) {
     return static_cast<int>(std::clamp<std::int64_t>(std::min<std::int64_t>(sum, cap), low, cap));
 }
 
-} // namespace MaxValue
+}  // namespace MaxValue

@@ -7,4 +7,4 @@ namespace RankingBonus {
 
 inline constexpr std::array<int, 3> prize{2000, 1000, 500};
 
-} // namespace RankingBonus
+}  // namespace RankingBonus

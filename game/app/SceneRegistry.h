@@ -12,7 +12,7 @@ class Scene;
 // scene directly. A scene file registers itself with a file-scope SceneRegistration; the game
 // library is linked whole into the program, so those registrations are never dropped.
 class SceneRegistry {
-public:
+  public:
     // Builds the scene (autoreleased, as create() hands it out) or returns null on failure.
     using Factory = std::function<engine::Scene*()>;
 
@@ -26,7 +26,7 @@ public:
     // Registered names, sorted (for the usage text).
     std::vector<std::string> names() const;
 
-private:
+  private:
     struct Entry {
         std::string name;
         Factory factory;

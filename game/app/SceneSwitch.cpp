@@ -20,8 +20,8 @@ void swallowAllTouches(engine::Node* node) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(listener,
-                                                                                            node);
+    engine::Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(
+        listener, node);
 }
 
 }  // namespace SceneSwitch

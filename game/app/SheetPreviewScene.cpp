@@ -38,15 +38,16 @@ bool SheetPreviewScene::init() {
 
     // A simple shelf layout: rows of pictures, each scaled down to fit its cell.
     const float margin = 20, cell = 140, gap = 10;
-    const int columns = std::max(1, static_cast<int>((visible.width - 2 * margin + gap) / (cell + gap)));
+    const int columns =
+        std::max(1, static_cast<int>((visible.width - 2 * margin + gap) / (cell + gap)));
     int index = 0;
     for (const std::string& name : names) {
         if (name == kFlyer) continue;
         engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(name);
         if (!s) continue;
         engine::Size size = s->getContentSize();
-        float scale = std::min({1.0f, cell / std::max(size.width, 1.0f),
-                                cell / std::max(size.height, 1.0f)});
+        float scale =
+            std::min({1.0f, cell / std::max(size.width, 1.0f), cell / std::max(size.height, 1.0f)});
         s->setScale(scale);
         int col = index % columns, row = index / columns;
         s->setPosition(origin.x + margin + cell / 2 + col * (cell + gap),

@@ -6,7 +6,7 @@
 // check of the asset pipeline: every frame of the shared "Common" sheet laid out on the cream
 // background, with the bee flying a loop over them. Registered as "sheet".
 class SheetPreviewScene : public engine::Scene {
-public:
+  public:
     static SheetPreviewScene* create();
     bool init() override;
 };

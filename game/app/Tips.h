@@ -11,7 +11,8 @@ namespace Tips {
 inline constexpr int tipCount = 7;
 
 inline constexpr std::array<const char*, tipCount> tips = {
-    "\u201D10にして消す\u201D を連続して行うと、\n\n【コンボ数】がたまって、\n\nもらえるポイントが多くなるよ！",
+    "\u201D10にして消す\u201D "
+    "を連続して行うと、\n\n【コンボ数】がたまって、\n\nもらえるポイントが多くなるよ！",
     "フィーバー中は\n\nもらえるポイントが\n\n大幅にUPするよ！",
     "コンボが成功すると、\n\n左下の必殺技メーターがたまって、\n\n【必殺技】が使えるようになるよ！",
     "高い得点をとると、\n\n経験値がより多くもらえるよ！",

@@ -23,7 +23,8 @@ void update(engine::SettingsStore& store, int levelDelta, int expDelta, int coin
     using namespace UserDataKeys;
     const int level = added(store.getIntegerForKey(LEVEL), levelDelta);
     const int exp = expDelta == kExpReset ? 0 : added(store.getIntegerForKey(EXP), expDelta);
-    const int coins = MaxValue::cappedAmount(store.getIntegerForKey(COINS), coinsDelta, MaxValue::Coin);
+    const int coins =
+        MaxValue::cappedAmount(store.getIntegerForKey(COINS), coinsDelta, MaxValue::Coin);
     const int jewels =
         MaxValue::cappedAmount(store.getIntegerForKey(JEWELS), jewelsDelta, MaxValue::Jewel);
     const int lifePoints = MaxValue::cappedAmount(store.getIntegerForKey(LIFE_POINTS),

@@ -36,8 +36,8 @@ void install(bool autoplay) {
     state().choice = choice;
     if (choice == Choice::None) return;
     static int target;
-    engine::Director::getInstance()->getScheduler()->schedule([](float) { onFrame(); }, &target, 0,
-                                                              engine::kRepeatForever, 0, false, "AutoPlayDialogs");
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [](float) { onFrame(); }, &target, 0, engine::kRepeatForever, 0, false, "AutoPlayDialogs");
 }
 
 Choice choiceFromText(const char* text) {
@@ -52,10 +52,12 @@ engine::Node* buttonToPress(Choice choice) {
     GameMainScene* play = GameMainScene::getInstance();
     engine::Node* ui = play ? play->getUI() : nullptr;
     if (!ui) return nullptr;
-    auto* dialog = dynamic_cast<ModalLayer_i02_ConfirmContinue*>(ui->getChildByName("ModalLayer_i02_ConfirmContinue"));
+    auto* dialog = dynamic_cast<ModalLayer_i02_ConfirmContinue*>(
+        ui->getChildByName("ModalLayer_i02_ConfirmContinue"));
     if (!dialog || !dialog->isVisible() || !dialog->isEnabled()) return nullptr;
-    auto* button = dynamic_cast<engine::ui::Widget*>(dialog->findUI(
-        choice == Choice::Take ? "PageContainer/Window/ExtendButton" : "PageContainer/Window/CancelButton"));
+    auto* button = dynamic_cast<engine::ui::Widget*>(
+        dialog->findUI(choice == Choice::Take ? "PageContainer/Window/ExtendButton"
+                                              : "PageContainer/Window/CancelButton"));
     return button && button->isInteractive() ? button : nullptr;
 }
 

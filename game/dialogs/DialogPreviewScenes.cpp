@@ -6,8 +6,8 @@
 #include "game/app/SceneRegistry.h"
 #include "game/dialogs/ModalLayer_p00_PurchaseJewels.h"
 #include "game/dialogs/ModalLayer_u00_error.h"
-#include "game/play/GameMainScene.h"
 #include "game/platform/TapjoyNativeBridge.h"
+#include "game/play/GameMainScene.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ const SceneRegistration kPause("dialog-pause", [] {
 const SceneRegistration kShop("dialog-shop", [] {
     return playThen([](GameMainScene& play) {
         play.gamePause();
-        ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(), ModalLayer_Base::zOrderCounts);
+        ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(),
+                                                           ModalLayer_Base::zOrderCounts);
     });
 });
 
@@ -40,7 +41,8 @@ const SceneRegistration kShop("dialog-shop", [] {
 const SceneRegistration kOfferWall("dialog-offerwall", [] {
     return playThen([](GameMainScene& play) {
         play.gamePause();
-        ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(), ModalLayer_Base::zOrderCounts);
+        ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(),
+                                                           ModalLayer_Base::zOrderCounts);
         platform::TapjoyNativeBridge::showTapjoyOfferWallCpp();
     });
 });
@@ -50,8 +52,11 @@ const SceneRegistration kOfferWall("dialog-offerwall", [] {
 const SceneRegistration kError("dialog-error", [] {
     engine::Scene* scene = LoadingPreviewScene::createScene(LoadingPreviewScene::Show::MiniScreen);
     if (!scene) return scene;
-    scene->scheduleOnce([](float) { ModalLayer_u00_error::openOnCurrentScene(ModalLayer_u00_error::kCommunicationError); },
-                        kErrorDelay, "DialogPreview");
+    scene->scheduleOnce(
+        [](float) {
+            ModalLayer_u00_error::openOnCurrentScene(ModalLayer_u00_error::kCommunicationError);
+        },
+        kErrorDelay, "DialogPreview");
     return scene;
 });
 

@@ -5,9 +5,10 @@
 // the header refreshed. The menu scene implements it; over any other scene these requests do
 // nothing.
 class GameMenuScenePanels {
-public:
+  public:
     virtual ~GameMenuScenePanels() = default;
     virtual void reZOrderForCoinsPanel(int zOrder, bool enabled) = 0;
     virtual void reZOrderForJewelsPanel(int zOrder, bool enabled) = 0;
-    virtual void updateUserDataAndPanels(int level, int exp, int coins, int jewels, int lifePoints) = 0;
+    virtual void updateUserDataAndPanels(int level, int exp, int coins, int jewels,
+                                         int lifePoints) = 0;
 };

@@ -32,13 +32,18 @@ void loadDialogSheet() {
 
 }  // namespace
 
-ModalLayer_Base* ModalLayer_Base::create() { return createAutoreleased<ModalLayer_Base>(); }
+ModalLayer_Base* ModalLayer_Base::create() {
+    return createAutoreleased<ModalLayer_Base>();
+}
 
-ModalLayer_Base* ModalLayer_Base::getInstance() { return instanceOf(_instance); }
+ModalLayer_Base* ModalLayer_Base::getInstance() {
+    return instanceOf(_instance);
+}
 
 ModalLayer_Base::~ModalLayer_Base() {
     if (filterListener_) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(filterListener_.get());
+        if (Director* d = Director::peekInstance())
+            d->getEventDispatcher()->removeEventListener(filterListener_.get());
     }
     forget(_instance, this);
 }
@@ -75,10 +80,12 @@ void ModalLayer_Base::guardFilter() {
     filterListener_ = EventListenerTouchOneByOne::create();
     filterListener_->setSwallowTouches(true);
     filterListener_->onTouchBegan = [this](Touch*, Event*) { return isVisible(); };
-    Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(filterListener_.get(), filter);
+    Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(
+        filterListener_.get(), filter);
 }
 
-ui::Button* ModalLayer_Base::setupButton(const std::string& path, Handler handler, bool zoomOnPress) {
+ui::Button* ModalLayer_Base::setupButton(const std::string& path, Handler handler,
+                                         bool zoomOnPress) {
     auto* button = dynamic_cast<ui::Button*>(findUI(path));
     if (!button) return nullptr;
     button->setPressedActionEnabled(zoomOnPress);
@@ -112,8 +119,9 @@ void ModalLayer_Base::open(Node* parent, int zOrder) {
         bottom->stopAllActions();
         bottom->setOpacity(0);
         bottom->setScale(0.5f);
-        bottom->runAction(Spawn::create(EaseBackOut::create(ScaleTo::create(kBottomOpenDuration, 1.0f)),
-                                        EaseCubicActionOut::create(FadeTo::create(kBottomOpenDuration, 255))));
+        bottom->runAction(
+            Spawn::create(EaseBackOut::create(ScaleTo::create(kBottomOpenDuration, 1.0f)),
+                          EaseCubicActionOut::create(FadeTo::create(kBottomOpenDuration, 255))));
     }
 
     Node* window = findUI("PageContainer/Window");
@@ -141,7 +149,8 @@ void ModalLayer_Base::open(Node* parent, int zOrder) {
         filter->runAction(EaseCubicActionOut::create(FadeTo::create(kOpenDuration, 255)));
     }
 
-    if (auto* list = dynamic_cast<ui::ListView*>(findUI("PageContainer/Window/ListView"))) list->setVisible(true);
+    if (auto* list = dynamic_cast<ui::ListView*>(findUI("PageContainer/Window/ListView")))
+        list->setVisible(true);
 }
 
 void ModalLayer_Base::close() {
@@ -152,22 +161,25 @@ void ModalLayer_Base::close() {
 
     if (Node* bottom = findUI("PageContainer/BottomButtonSet")) {
         bottom->stopAllActions();
-        bottom->runAction(Spawn::create(EaseCubicActionOut::create(ScaleTo::create(kCloseDuration, 0.8f)),
-                                        EaseCubicActionOut::create(FadeTo::create(kCloseDuration, 0))));
+        bottom->runAction(
+            Spawn::create(EaseCubicActionOut::create(ScaleTo::create(kCloseDuration, 0.8f)),
+                          EaseCubicActionOut::create(FadeTo::create(kCloseDuration, 0))));
     }
     if (Node* window = findUI("PageContainer/Window")) {
         // A close during the drop must not let the drop's end enable the buttons again.
         window->stopAllActions();
         const Vec2 at = window->getPosition();
         window->runAction(Sequence::create(
-            Spawn::create(EaseCubicActionOut::create(MoveTo::create(kCloseDuration, {at.x, at.y + kWindowLiftHeight})),
+            Spawn::create(EaseCubicActionOut::create(
+                              MoveTo::create(kCloseDuration, {at.x, at.y + kWindowLiftHeight})),
                           EaseCubicActionOut::create(FadeTo::create(kCloseDuration, 0))),
             Place::create(windowRestPosition)));
     }
     Node* filter = findUI("BlackFilter");
     if (filter) {
         filter->stopAllActions();
-        filter->runAction(Sequence::create(FadeTo::create(kCloseDuration, 0), CallFunc::create([this] { closeEnd(); })));
+        filter->runAction(Sequence::create(FadeTo::create(kCloseDuration, 0),
+                                           CallFunc::create([this] { closeEnd(); })));
     }
     if (auto* list = dynamic_cast<ui::ListView*>(findUI("PageContainer/Window/ListView"))) {
         list->setVisible(false);
@@ -185,14 +197,17 @@ void ModalLayer_Base::closeEnd() {
 }
 
 void ModalLayer_Base::reZOrderForCoinsPanelInMenuScene(int zOrder, bool enabled) {
-    if (auto* menu = owningScene<GameMenuScenePanels>()) menu->reZOrderForCoinsPanel(zOrder, enabled);
+    if (auto* menu = owningScene<GameMenuScenePanels>())
+        menu->reZOrderForCoinsPanel(zOrder, enabled);
 }
 
 void ModalLayer_Base::reZOrderForJewelsPanelInMenuScene(int zOrder, bool enabled) {
-    if (auto* menu = owningScene<GameMenuScenePanels>()) menu->reZOrderForJewelsPanel(zOrder, enabled);
+    if (auto* menu = owningScene<GameMenuScenePanels>())
+        menu->reZOrderForJewelsPanel(zOrder, enabled);
 }
 
-void ModalLayer_Base::updateUserDataAndPanelsInMenuScene(int level, int exp, int coins, int jewels, int lifePoints) {
+void ModalLayer_Base::updateUserDataAndPanelsInMenuScene(int level, int exp, int coins, int jewels,
+                                                         int lifePoints) {
     if (auto* menu = owningScene<GameMenuScenePanels>()) {
         menu->updateUserDataAndPanels(level, exp, coins, jewels, lifePoints);
     } else if (owningScene<GameScene_Base>()) {
@@ -202,10 +217,13 @@ void ModalLayer_Base::updateUserDataAndPanelsInMenuScene(int level, int exp, int
 
 int ModalLayer_Base::getJewelsNumberOnPanelInMenuScene() {
     if (!owningScene<GameMenuScenePanels>() || !getParent()) return -1;
-    Node* number = findNodeByPath(getParent(), "GameMenuScene_jewelsPanel/GameMenuScene_jewelsNumber");
+    Node* number =
+        findNodeByPath(getParent(), "GameMenuScene_jewelsPanel/GameMenuScene_jewelsNumber");
     std::string text;
-    if (auto* t = dynamic_cast<ui::Text*>(number)) text = t->getString();
-    else if (auto* b = dynamic_cast<ui::TextBMFont*>(number)) text = b->getString();
+    if (auto* t = dynamic_cast<ui::Text*>(number))
+        text = t->getString();
+    else if (auto* b = dynamic_cast<ui::TextBMFont*>(number))
+        text = b->getString();
     std::string digits;
     for (char c : text) {
         if (c != ',') digits += c;

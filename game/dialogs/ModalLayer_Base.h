@@ -21,7 +21,7 @@ class Button;
 // per dialog class; dialogs stack by the shared depth counter; buttons react only once the
 // window has landed and never while the dialog leaves.
 class ModalLayer_Base : public engine::ui::Layout {
-public:
+  public:
     static constexpr int INIT_ZORDER_COUNTS = ModalZOrder::kStart;
     // The depth the next dialog opens at: 100 plus the number of dialogs open on the scene.
     static inline int& zOrderCounts = ModalZOrder::zOrderCounts;
@@ -48,7 +48,8 @@ public:
 
     void reZOrderForCoinsPanelInMenuScene(int zOrder, bool enabled);
     void reZOrderForJewelsPanelInMenuScene(int zOrder, bool enabled);
-    void updateUserDataAndPanelsInMenuScene(int level, int exp, int coins, int jewels, int lifePoints);
+    void updateUserDataAndPanelsInMenuScene(int level, int exp, int coins, int jewels,
+                                            int lifePoints);
     // The jewels shown in the menu's header, or -1 when the dialog is not over the menu.
     int getJewelsNumberOnPanelInMenuScene();
 
@@ -59,7 +60,7 @@ public:
 
     ModalLayer_Base() = default;
 
-protected:
+  protected:
     // Keeps a class's single instance: returns it, first creating it when there is none.
     template <class T>
     static T* instanceOf(T*& slot) {
@@ -75,7 +76,8 @@ protected:
     bool loadLayout(const std::string& className);
     using Handler = std::function<void(engine::Ref* sender, engine::ui::TouchEventType type)>;
     // Finds a button below "ModalLayer_UI" and attaches its handler.
-    engine::ui::Button* setupButton(const std::string& path, Handler handler, bool zoomOnPress = true);
+    engine::ui::Button* setupButton(const std::string& path, Handler handler,
+                                    bool zoomOnPress = true);
     // The first node above the layer that is a T (the scene that owns the UI root), or null.
     template <class T>
     T* owningScene() const {
@@ -87,7 +89,7 @@ protected:
 
     engine::Vec2 windowRestPosition;
 
-private:
+  private:
     void closeEnd();
     void guardFilter();
 
@@ -97,4 +99,6 @@ private:
 };
 
 // Handlers act on the end of a touch only.
-inline bool isTouchEnded(engine::ui::TouchEventType type) { return type == engine::ui::TouchEventType::Ended; }
+inline bool isTouchEnded(engine::ui::TouchEventType type) {
+    return type == engine::ui::TouchEventType::Ended;
+}

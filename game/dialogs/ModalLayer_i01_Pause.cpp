@@ -7,9 +7,15 @@ using namespace engine;
 
 ModalLayer_i01_Pause* ModalLayer_i01_Pause::_instance = nullptr;
 
-ModalLayer_i01_Pause* ModalLayer_i01_Pause::create() { return createAutoreleased<ModalLayer_i01_Pause>(); }
-ModalLayer_i01_Pause* ModalLayer_i01_Pause::getInstance() { return instanceOf(_instance); }
-ModalLayer_i01_Pause::~ModalLayer_i01_Pause() { forget(_instance, this); }
+ModalLayer_i01_Pause* ModalLayer_i01_Pause::create() {
+    return createAutoreleased<ModalLayer_i01_Pause>();
+}
+ModalLayer_i01_Pause* ModalLayer_i01_Pause::getInstance() {
+    return instanceOf(_instance);
+}
+ModalLayer_i01_Pause::~ModalLayer_i01_Pause() {
+    forget(_instance, this);
+}
 
 void ModalLayer_i01_Pause::createUI() {
     setName("ModalLayer_i01_Pause");
@@ -32,5 +38,6 @@ void ModalLayer_i01_Pause::touchEvent_toRankingButton(Ref*, ui::TouchEventType t
     // Left open: it goes away with the play scene. Dead from here on, so that a second press
     // cannot ask for a second switch.
     setEnabled(false);
-    if (auto* play = owningScene<GameMainScene>()) play->gotoGameMenuScene(GameScene_Base::MenuPageType::Ranking);
+    if (auto* play = owningScene<GameMainScene>())
+        play->gotoGameMenuScene(GameScene_Base::MenuPageType::Ranking);
 }

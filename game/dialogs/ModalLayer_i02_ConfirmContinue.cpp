@@ -19,8 +19,10 @@ ModalLayer_i02_ConfirmContinue* ModalLayer_i02_ConfirmContinue::_instance = null
 namespace {
 
 void setText(Node* node, const std::string& text) {
-    if (auto* t = dynamic_cast<ui::Text*>(node)) t->setString(text);
-    else if (auto* b = dynamic_cast<ui::TextBMFont*>(node)) b->setString(text);
+    if (auto* t = dynamic_cast<ui::Text*>(node))
+        t->setString(text);
+    else if (auto* b = dynamic_cast<ui::TextBMFont*>(node))
+        b->setString(text);
 }
 
 std::string formatted(const char* format, int value) {
@@ -34,8 +36,12 @@ std::string formatted(const char* format, int value) {
 ModalLayer_i02_ConfirmContinue* ModalLayer_i02_ConfirmContinue::create() {
     return createAutoreleased<ModalLayer_i02_ConfirmContinue>();
 }
-ModalLayer_i02_ConfirmContinue* ModalLayer_i02_ConfirmContinue::getInstance() { return instanceOf(_instance); }
-ModalLayer_i02_ConfirmContinue::~ModalLayer_i02_ConfirmContinue() { forget(_instance, this); }
+ModalLayer_i02_ConfirmContinue* ModalLayer_i02_ConfirmContinue::getInstance() {
+    return instanceOf(_instance);
+}
+ModalLayer_i02_ConfirmContinue::~ModalLayer_i02_ConfirmContinue() {
+    forget(_instance, this);
+}
 
 void ModalLayer_i02_ConfirmContinue::createUI() {
     setName("ModalLayer_i02_ConfirmContinue");
@@ -49,7 +55,8 @@ void ModalLayer_i02_ConfirmContinue::createUI() {
     setupButton("PageContainer/Window/JewelsPanel/JewelsPlusButton",
                 [this](Ref* s, ui::TouchEventType t) { touchEvent_jewelsPlusButton(s, t); });
     showJewels();
-    setText(findUI("PageContainer/Window/ConstText"), formatted("×%dで", GameConfig::continueCosts));
+    setText(findUI("PageContainer/Window/ConstText"),
+            formatted("×%dで", GameConfig::continueCosts));
     setText(findUI("PageContainer/Window/AmountsText"),
             formatted("%d秒", static_cast<int>(GameConfig::continueAmounts)));
 }

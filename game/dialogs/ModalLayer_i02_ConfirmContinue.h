@@ -6,7 +6,7 @@
 // jewel count has a plus button (jewel shop) and a mailbox button next to it, and refreshes
 // once every dialog opened over it has closed.
 class ModalLayer_i02_ConfirmContinue : public ModalLayer_Base {
-public:
+  public:
     static ModalLayer_i02_ConfirmContinue* create();
     static ModalLayer_i02_ConfirmContinue* getInstance();
     ~ModalLayer_i02_ConfirmContinue() override;
@@ -26,7 +26,7 @@ public:
     void update(float dt) override;
     bool isRefreshPending() const { return refreshPending_; }
 
-private:
+  private:
     void startRefresh();
     void showJewels();
 

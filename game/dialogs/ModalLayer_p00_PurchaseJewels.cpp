@@ -9,8 +9,12 @@ ModalLayer_p00_PurchaseJewels* ModalLayer_p00_PurchaseJewels::_instance = nullpt
 ModalLayer_p00_PurchaseJewels* ModalLayer_p00_PurchaseJewels::create() {
     return createAutoreleased<ModalLayer_p00_PurchaseJewels>();
 }
-ModalLayer_p00_PurchaseJewels* ModalLayer_p00_PurchaseJewels::getInstance() { return instanceOf(_instance); }
-ModalLayer_p00_PurchaseJewels::~ModalLayer_p00_PurchaseJewels() { forget(_instance, this); }
+ModalLayer_p00_PurchaseJewels* ModalLayer_p00_PurchaseJewels::getInstance() {
+    return instanceOf(_instance);
+}
+ModalLayer_p00_PurchaseJewels::~ModalLayer_p00_PurchaseJewels() {
+    forget(_instance, this);
+}
 
 void ModalLayer_p00_PurchaseJewels::createUI() {
     setName("ModalLayer_p00_PurchaseJewels");
@@ -32,7 +36,8 @@ void ModalLayer_p00_PurchaseJewels::touchEvent_closeButton(Ref*, ui::TouchEventT
     close();
 }
 
-void ModalLayer_p00_PurchaseJewels::touchEvent_getJewelsForFreeButton(Ref*, ui::TouchEventType type) {
+void ModalLayer_p00_PurchaseJewels::touchEvent_getJewelsForFreeButton(Ref*,
+                                                                      ui::TouchEventType type) {
     if (!isTouchEnded(type)) return;
     platform::TapjoyNativeBridge::showTapjoyOfferWallCpp();
 }

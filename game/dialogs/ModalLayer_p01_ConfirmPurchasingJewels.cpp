@@ -12,12 +12,15 @@ ModalLayer_p01_ConfirmPurchasingJewels* ModalLayer_p01_ConfirmPurchasingJewels::
 ModalLayer_p01_ConfirmPurchasingJewels* ModalLayer_p01_ConfirmPurchasingJewels::getInstance() {
     return instanceOf(_instance);
 }
-ModalLayer_p01_ConfirmPurchasingJewels::~ModalLayer_p01_ConfirmPurchasingJewels() { forget(_instance, this); }
+ModalLayer_p01_ConfirmPurchasingJewels::~ModalLayer_p01_ConfirmPurchasingJewels() {
+    forget(_instance, this);
+}
 
 void ModalLayer_p01_ConfirmPurchasingJewels::createUI() {
     setName("ModalLayer_p01_ConfirmPurchasingJewels");
     if (!loadLayout("ModalLayer_p01_ConfirmPurchasingJewels")) return;
-    setupButton("PageContainer/Window/OKButton", [this](Ref* s, ui::TouchEventType t) { touchEvent_OKButton(s, t); });
+    setupButton("PageContainer/Window/OKButton",
+                [this](Ref* s, ui::TouchEventType t) { touchEvent_OKButton(s, t); });
     setupButton("PageContainer/Window/CancelButton",
                 [this](Ref* s, ui::TouchEventType t) { touchEvent_cancelButton(s, t); });
 }
@@ -36,7 +39,8 @@ void ModalLayer_p01_ConfirmPurchasingJewels::touchEvent_OKButton(Ref*, ui::Touch
     ModalLayer_p00_PurchaseJewels::getInstance()->open(parent, zOrderCounts);
 }
 
-void ModalLayer_p01_ConfirmPurchasingJewels::touchEvent_cancelButton(Ref*, ui::TouchEventType type) {
+void ModalLayer_p01_ConfirmPurchasingJewels::touchEvent_cancelButton(Ref*,
+                                                                     ui::TouchEventType type) {
     if (!isTouchEnded(type)) return;
     close();
 }

@@ -4,7 +4,7 @@
 
 // Says jewels are short and offers the shop: OK leads there, Cancel closes.
 class ModalLayer_p01_ConfirmPurchasingJewels : public ModalLayer_Base {
-public:
+  public:
     static ModalLayer_p01_ConfirmPurchasingJewels* create();
     static ModalLayer_p01_ConfirmPurchasingJewels* getInstance();
     ~ModalLayer_p01_ConfirmPurchasingJewels() override;
@@ -14,6 +14,6 @@ public:
     void touchEvent_OKButton(engine::Ref* sender, engine::ui::TouchEventType type);
     void touchEvent_cancelButton(engine::Ref* sender, engine::ui::TouchEventType type);
 
-private:
+  private:
     static ModalLayer_p01_ConfirmPurchasingJewels* _instance;
 };

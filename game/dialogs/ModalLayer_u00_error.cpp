@@ -11,24 +11,33 @@ using namespace engine;
 
 ModalLayer_u00_error* ModalLayer_u00_error::_instance = nullptr;
 
-ModalLayer_u00_error* ModalLayer_u00_error::create() { return createAutoreleased<ModalLayer_u00_error>(); }
-ModalLayer_u00_error* ModalLayer_u00_error::getInstance() { return instanceOf(_instance); }
-ModalLayer_u00_error::~ModalLayer_u00_error() { forget(_instance, this); }
+ModalLayer_u00_error* ModalLayer_u00_error::create() {
+    return createAutoreleased<ModalLayer_u00_error>();
+}
+ModalLayer_u00_error* ModalLayer_u00_error::getInstance() {
+    return instanceOf(_instance);
+}
+ModalLayer_u00_error::~ModalLayer_u00_error() {
+    forget(_instance, this);
+}
 
 void ModalLayer_u00_error::openOnCurrentScene(const std::string& message) {
-    if (GameScene_Base* scene = GameScene_Base::getInstance()) getInstance()->open(scene, kZOrder, message);
+    if (GameScene_Base* scene = GameScene_Base::getInstance())
+        getInstance()->open(scene, kZOrder, message);
 }
 
 void ModalLayer_u00_error::createUI() {
     if (!loadLayout("ModalLayer_u00_error")) return;
-    setupButton("PageContainer/Window/OKButton",
-                [this](Ref* sender, ui::TouchEventType type) { touchEvent_OKButton(sender, type); });
+    setupButton("PageContainer/Window/OKButton", [this](Ref* sender, ui::TouchEventType type) {
+        touchEvent_OKButton(sender, type);
+    });
 }
 
 void ModalLayer_u00_error::open(Node* parent, int zOrder, const std::string& message) {
     // A second failure finds the dialog open: only its message changes.
     ModalLayer_Base::open(parent, zOrder);
-    if (auto* text = dynamic_cast<ui::Text*>(findUI("PageContainer/Window/Message"))) text->setString(message);
+    if (auto* text = dynamic_cast<ui::Text*>(findUI("PageContainer/Window/Message")))
+        text->setString(message);
 }
 
 void ModalLayer_u00_error::touchEvent_OKButton(Ref* sender, ui::TouchEventType type) {
@@ -40,7 +49,9 @@ void ModalLayer_u00_error::touchEvent_OKButton(Ref* sender, ui::TouchEventType t
     GameScene_Base* scene = GameScene_Base::getInstance();
     if (!scene) return;
     Scene* title = nullptr;
-    if (const auto& factory = GameApp::titleHooks().createTitleScene) title = factory();
-    else title = SceneRegistry::instance().create("title");
+    if (const auto& factory = GameApp::titleHooks().createTitleScene)
+        title = factory();
+    else
+        title = SceneRegistry::instance().create("title");
     scene->gotoNextScene(title);
 }

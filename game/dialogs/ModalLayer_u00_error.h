@@ -7,7 +7,7 @@
 // The way out of every failed server exchange: a message above everything else on the scene
 // and an OK button that starts the title scene afresh.
 class ModalLayer_u00_error : public ModalLayer_Base {
-public:
+  public:
     // Above the loading screens and the ending overlay of the scene.
     static constexpr int kZOrder = 2147483647;
     static constexpr const char* kCommunicationError = "通信エラーです。\nタイトル画面に戻ります。";
@@ -25,6 +25,6 @@ public:
 
     void touchEvent_OKButton(engine::Ref* sender, engine::ui::TouchEventType type);
 
-private:
+  private:
     static ModalLayer_u00_error* _instance;
 };

@@ -9,6 +9,8 @@ namespace ModalZOrder {
 inline constexpr int kStart = 100;
 inline int zOrderCounts = kStart;
 
-inline void resetZOrderCounts() { zOrderCounts = kStart; }
+inline void resetZOrderCounts() {
+    zOrderCounts = kStart;
+}
 
 }  // namespace ModalZOrder

@@ -39,4 +39,6 @@ FormBody& FormBody::add(std::string_view name, std::string_view value) {
     return *this;
 }
 
-FormBody& FormBody::add(std::string_view name, int value) { return add(name, std::to_string(value)); }
+FormBody& FormBody::add(std::string_view name, int value) {
+    return add(name, std::to_string(value));
+}

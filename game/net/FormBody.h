@@ -8,7 +8,7 @@
 // can never end its own field or start another; digits, letters and the plain ids the game
 // sends pass unchanged, and negative numbers keep their "-".
 class FormBody {
-public:
+  public:
     FormBody& add(std::string_view name, std::string_view value);
     FormBody& add(std::string_view name, int value);
 
@@ -19,6 +19,6 @@ public:
     // every other byte becomes %XX (upper-case hex).
     static std::string encode(std::string_view value);
 
-private:
+  private:
     std::string text_;
 };

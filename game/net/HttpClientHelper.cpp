@@ -59,9 +59,12 @@ void HttpClientHelper::send() {
     if (!headers.empty()) request->setHeaders(headers);
     // The reply handler knows the endpoint by this tag.
     request->setTag(url);
-    if (requestType == Type::Post && postData[0] != '\0') request->setRequestData(postData, std::strlen(postData));
+    if (requestType == Type::Post && postData[0] != '\0')
+        request->setRequestData(postData, std::strlen(postData));
     request->setResponseCallback(
-        [this](engine::HttpClient* client, engine::HttpResponse* response) { onResponseCompleted(client, response); });
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            onResponseCompleted(client, response);
+        });
 
     engine::HttpClient* client = engine::HttpClient::getInstance();
     client->setTimeoutForConnect(kTimeoutSeconds);
@@ -88,7 +91,8 @@ void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResp
         }
     }
     if (!success) {
-        const std::string& tag = response && response->getHttpRequest() ? response->getHttpRequest()->getTag() : url;
+        const std::string& tag =
+            response && response->getHttpRequest() ? response->getHttpRequest()->getTag() : url;
         if (tag == Urls::UPDATE) {
             // The update handler takes its own failure branch on a null document.
             rapidjson::Document empty;
@@ -98,14 +102,17 @@ void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResp
         }
     }
     // Only the scene that counted this request uncounts it; a scene entered meanwhile never did.
-    if (loadingShownOn && GameScene_Base::getInstance() == loadingShownOn.get()) loadingShownOn->hideLoadingMiniScreen();
+    if (loadingShownOn && GameScene_Base::getInstance() == loadingShownOn.get())
+        loadingShownOn->hideLoadingMiniScreen();
     delete this;
 }
 
 void HttpClientHelper::openModalLayer_u00_error(const std::string& message) {
-    // One line for whoever watches the program (the end-to-end runs do): the player sees the dialog.
-    std::fputs(GameScene_Base::getInstance() ? "quorvel: communication error; the error dialog leads back to the title\n"
-                                             : "quorvel: communication error with no scene on screen\n",
+    // One line for whoever watches the program (the end-to-end runs do): the player sees the
+    // dialog.
+    std::fputs(GameScene_Base::getInstance()
+                   ? "quorvel: communication error; the error dialog leads back to the title\n"
+                   : "quorvel: communication error with no scene on screen\n",
                stderr);
     ModalLayer_u00_error::openOnCurrentScene(message);
 }

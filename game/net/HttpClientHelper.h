@@ -1,10 +1,10 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "engine/core/Ref.h"
 #include "engine/network/HttpRequest.h"
@@ -22,7 +22,7 @@ class HttpResponse;
 // reply as JSON for the callback, and sends the player back to the title through the error
 // dialog when the exchange failed.
 class HttpClientHelper {
-public:
+  public:
     using Type = engine::HttpRequest::Type;
     using Callback = std::function<void(rapidjson::Document&)>;
 
@@ -48,7 +48,7 @@ public:
     // The reply body as JSON (UTF-8); false when it is not JSON.
     static bool parseReply(const std::string& body, rapidjson::Document& into);
 
-private:
+  private:
     engine::RefPtr<engine::HttpRequest> request;
     Type requestType;
     std::string url;

@@ -19,9 +19,10 @@ namespace {
 enum class Access { Write, Read };
 
 class Handle {
-public:
+  public:
     explicit Handle(Access access = Access::Write) {
-        const int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+        const int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                  : SQLITE_OPEN_READWRITE;
         if (sqlite3_open_v2(path().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
@@ -35,13 +36,13 @@ public:
     sqlite3* get() const { return db_; }
     void exec(const char* sql) const { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 // A prepared statement; an unusable one (prepare failed) makes every step a no-op.
 class Statement {
-public:
+  public:
     Statement(const Handle& db, const char* sql) {
         if (db && sqlite3_prepare_v2(db.get(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
             sqlite3_finalize(stmt_);
@@ -55,7 +56,9 @@ public:
 
     explicit operator bool() const { return stmt_ != nullptr; }
     Statement& bind(int index, const std::string& text) {
-        if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (stmt_)
+            sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
         return *this;
     }
     Statement& bind(int index, int value) {
@@ -79,15 +82,15 @@ public:
     }
     int integer(int column) const { return sqlite3_column_int(stmt_, column); }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 void createAll(const Handle& db, bool empty) {
-    const char* creates[] = {S::CREATE_CONTACTS, S::CREATE_CONTACT_STATUS, S::CREATE_RANKINGS, S::CREATE_RECEIVEDS,
-                             S::CREATE_MAILS};
-    const char* deletes[] = {S::DELETE_CONTACTS, S::DELETE_CONTACT_STATUS, S::DELETE_RANKINGS, S::DELETE_RECEIVEDS,
-                             S::DELETE_MAILS};
+    const char* creates[] = {S::CREATE_CONTACTS, S::CREATE_CONTACT_STATUS, S::CREATE_RANKINGS,
+                             S::CREATE_RECEIVEDS, S::CREATE_MAILS};
+    const char* deletes[] = {S::DELETE_CONTACTS, S::DELETE_CONTACT_STATUS, S::DELETE_RANKINGS,
+                             S::DELETE_RECEIVEDS, S::DELETE_MAILS};
     for (std::size_t i = 0; i < 5; ++i) {
         db.exec(creates[i]);
         if (empty) db.exec(deletes[i]);
@@ -95,7 +98,11 @@ void createAll(const Handle& db, bool empty) {
 }
 
 void writeContactRow(Statement& replace, const Contact& c) {
-    replace.bind(1, c.parloUserId).bind(2, c.gameUserId).bind(3, c.displayName).bind(4, c.imageUrl).run();
+    replace.bind(1, c.parloUserId)
+        .bind(2, c.gameUserId)
+        .bind(3, c.displayName)
+        .bind(4, c.imageUrl)
+        .run();
 }
 
 // SQLite's smallest limit on bound values per statement is 999; lists go in slices below it.
@@ -116,7 +123,9 @@ void inSlices(const Handle& db, const std::string& head, const std::vector<T>& v
 
 }  // namespace
 
-std::string path() { return engine::FileUtils::getInstance()->getWritablePath() + "save.db"; }
+std::string path() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "save.db";
+}
 
 void reset() {
     Handle db;
@@ -184,7 +193,8 @@ std::vector<RankingListRow> rankingList() {
     Handle db(Access::Read);
     Statement st(db, S::SELECT_RANKING_LIST);
     while (st.row()) {
-        out.push_back({st.text(0), st.text(1), st.text(2), st.integer(3), st.integer(4), st.text(5)});
+        out.push_back(
+            {st.text(0), st.text(1), st.text(2), st.integer(3), st.integer(4), st.text(5)});
     }
     return out;
 }
@@ -238,7 +248,11 @@ void insertMails(const std::vector<NewMail>& mails) {
     Handle db;
     Statement insert(db, S::INSERT_MAIL);
     for (const NewMail& m : mails) {
-        insert.bind(1, m.type).bind(2, m.logId).bind(3, m.datetime).bind(4, m.itemId).bind(5, m.number);
+        insert.bind(1, m.type)
+            .bind(2, m.logId)
+            .bind(3, m.datetime)
+            .bind(4, m.itemId)
+            .bind(5, m.number);
         insert.bind(6, m.fromUserId).bind(7, m.wasPresent).bind(8, m.requestId).run();
     }
 }
@@ -259,8 +273,9 @@ std::vector<MailRow> mailList() {
     Handle db(Access::Read);
     Statement st(db, S::SELECT_MAIL_LIST);
     while (st.row()) {
-        out.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.integer(4), st.integer(5),
-                       st.integer(6), st.text(7), st.text(8), st.text(9), st.integer(10)});
+        out.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.integer(4),
+                       st.integer(5), st.integer(6), st.text(7), st.text(8), st.text(9),
+                       st.integer(10)});
     }
     return out;
 }

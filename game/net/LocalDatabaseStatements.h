@@ -44,39 +44,52 @@ inline constexpr const char* DELETE_RECEIVEDS = "DELETE FROM receiveds;";
 inline constexpr const char* DELETE_MAILS = "DELETE FROM mails;";
 
 inline constexpr const char* SELECT_RANKING_LIST =
-    "SELECT R.game_user_id, C.parlo_display_name, C.parlo_image_url, R.high_score, S.present_datetime, "
-    "C.parlo_user_id FROM rankings R JOIN contacts C ON C.game_user_id = R.game_user_id JOIN contact_status S "
+    "SELECT R.game_user_id, C.parlo_display_name, C.parlo_image_url, R.high_score, "
+    "S.present_datetime, "
+    "C.parlo_user_id FROM rankings R JOIN contacts C ON C.game_user_id = R.game_user_id JOIN "
+    "contact_status S "
     "ON S.parlo_user_id = C.parlo_user_id WHERE S.install_flg = 1 ORDER BY R.high_score DESC";
 inline constexpr const char* SELECT_RANKING_UP =
-    "SELECT C.parlo_display_name, C.parlo_image_url, R.high_score FROM contacts C JOIN rankings R ON "
+    "SELECT C.parlo_display_name, C.parlo_image_url, R.high_score FROM contacts C JOIN rankings R "
+    "ON "
     "R.game_user_id = C.game_user_id ORDER BY R.high_score DESC";
 inline constexpr const char* SELECT_MAIL_LIST =
-    "SELECT M.type, M.log_id, M.datetime, M.item_id, M.number, M.was_present, M.request_id, C.game_user_id, "
-    "C.parlo_display_name, C.parlo_image_url, M.id FROM mails M LEFT JOIN contacts C ON C.game_user_id = "
+    "SELECT M.type, M.log_id, M.datetime, M.item_id, M.number, M.was_present, M.request_id, "
+    "C.game_user_id, "
+    "C.parlo_display_name, C.parlo_image_url, M.id FROM mails M LEFT JOIN contacts C ON "
+    "C.game_user_id = "
     "M.from_user_id WHERE receive_flg = 0 GROUP BY log_id ORDER BY datetime DESC;";
 
 inline constexpr const char* REPLACE_CONTACT =
-    "REPLACE INTO contacts (parlo_user_id, game_user_id, parlo_display_name, parlo_image_url) VALUES (?, ?, ?, ?);";
+    "REPLACE INTO contacts (parlo_user_id, game_user_id, parlo_display_name, parlo_image_url) "
+    "VALUES (?, ?, ?, ?);";
 inline constexpr const char* INSERT_CONTACT_STATUS =
     "INSERT OR IGNORE INTO contact_status (parlo_user_id, install_flg) VALUES (?, ?);";
 inline constexpr const char* INSERT_RANKING =
     "INSERT OR IGNORE INTO rankings (game_user_id, high_score) VALUES (?, ?);";
-inline constexpr const char* REPLACE_RANKING = "REPLACE INTO rankings (game_user_id, high_score) VALUES (?, ?);";
+inline constexpr const char* REPLACE_RANKING =
+    "REPLACE INTO rankings (game_user_id, high_score) VALUES (?, ?);";
 inline constexpr const char* SELECT_INVITE =
-    "SELECT C.parlo_user_id, C.parlo_display_name, C.parlo_image_url, C.game_user_id FROM contacts C JOIN "
-    "contact_status S ON S.parlo_user_id = C.parlo_user_id WHERE S.install_flg = 0 AND S.invitation_flg = 0 "
+    "SELECT C.parlo_user_id, C.parlo_display_name, C.parlo_image_url, C.game_user_id FROM contacts "
+    "C JOIN "
+    "contact_status S ON S.parlo_user_id = C.parlo_user_id WHERE S.install_flg = 0 AND "
+    "S.invitation_flg = 0 "
     "AND IFNULL(C.game_user_id, '') <> ?;";
-inline constexpr const char* UPDATE_INVITED = "UPDATE contact_status SET invitation_flg = 1 WHERE parlo_user_id = ?;";
+inline constexpr const char* UPDATE_INVITED =
+    "UPDATE contact_status SET invitation_flg = 1 WHERE parlo_user_id = ?;";
 inline constexpr const char* SELECT_REQUESTABLE =
-    "SELECT C.parlo_display_name, C.parlo_image_url, C.game_user_id, C.parlo_user_id FROM contacts C JOIN "
-    "contact_status S ON S.parlo_user_id = C.parlo_user_id WHERE S.install_flg = 1 AND IFNULL(C.game_user_id, '') "
+    "SELECT C.parlo_display_name, C.parlo_image_url, C.game_user_id, C.parlo_user_id FROM contacts "
+    "C JOIN "
+    "contact_status S ON S.parlo_user_id = C.parlo_user_id WHERE S.install_flg = 1 AND "
+    "IFNULL(C.game_user_id, '') "
     "<> ? AND S.request_datetime < ?;";
 inline constexpr const char* UPDATE_REQUEST_DATETIME =
     "UPDATE contact_status SET request_datetime = ? WHERE parlo_user_id = ?;";
 inline constexpr const char* UPDATE_PRESENT_DATETIME =
     "UPDATE contact_status SET present_datetime = ? WHERE parlo_user_id = ?;";
 inline constexpr const char* INSERT_MAIL =
-    "INSERT INTO mails (type, log_id, datetime, item_id, number, from_user_id, was_present, request_id) VALUES "
+    "INSERT INTO mails (type, log_id, datetime, item_id, number, from_user_id, was_present, "
+    "request_id) VALUES "
     "(?, ?, ?, ?, ?, ?, ?, ?);";
 inline constexpr const char* UPDATE_RECEIVED = "UPDATE mails SET receive_flg = 1 WHERE id = ?;";
 

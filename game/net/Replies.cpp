@@ -45,7 +45,9 @@ std::optional<int> bootMaxHeart(const rapidjson::Value& reply) {
     return readReplyNumber(*text);
 }
 
-std::optional<std::string> newGameUserId(const rapidjson::Value& reply) { return textMember(reply, "game_user_id"); }
+std::optional<std::string> newGameUserId(const rapidjson::Value& reply) {
+    return textMember(reply, "game_user_id");
+}
 
 std::optional<UpdateReply> update(const rapidjson::Value& reply) {
     const rapidjson::Value* user = member(reply, "parlo_user");
@@ -59,7 +61,8 @@ std::optional<UpdateReply> update(const rapidjson::Value& reply) {
         for (const rapidjson::Value& c : address->GetArray()) {
             auto id = textMember(c, "follower_parlo_user_id");
             if (!id) continue;
-            out.contacts.push_back({*id, textOrEmpty(c, "game_user_id"), textOrEmpty(c, "parlo_display_name"),
+            out.contacts.push_back({*id, textOrEmpty(c, "game_user_id"),
+                                    textOrEmpty(c, "parlo_display_name"),
                                     textOrEmpty(c, "parlo_image_url")});
         }
     }
@@ -80,7 +83,8 @@ RankingReply ranking(const rapidjson::Value& reply) {
     if (!reply.IsObject()) return out;
     out.isObject = true;
     out.hasError = member(reply, "error") != nullptr;
-    if (const rapidjson::Value* mine = member(reply, "my_ranking_score")) out.mine = rankingRow(*mine);
+    if (const rapidjson::Value* mine = member(reply, "my_ranking_score"))
+        out.mine = rankingRow(*mine);
     for (int i = 0;; ++i) {
         const rapidjson::Value* entry = member(reply, std::to_string(i).c_str());
         if (!entry) break;

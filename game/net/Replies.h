@@ -1,10 +1,10 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "game/net/LocalDatabase.h"
 

@@ -5,21 +5,28 @@
 namespace RequestBodies {
 
 std::string login(const std::string& id, int jewels, int coins, int lifePoints) {
-    return FormBody().add("game_user_id", id).add("gem", jewels).add("coin", coins).add("heart", lifePoints).str();
+    return FormBody()
+        .add("game_user_id", id)
+        .add("gem", jewels)
+        .add("coin", coins)
+        .add("heart", lifePoints)
+        .str();
 }
 
 std::string registration(const std::string& token) {
     return FormBody().add("token", token).add("career", "Android").str();
 }
 
-std::string gameUserId(const std::string& id) { return FormBody().add("game_user_id", id).str(); }
+std::string gameUserId(const std::string& id) {
+    return FormBody().add("game_user_id", id).str();
+}
 
 std::string clear(const std::string& id, int score) {
     return FormBody().add("game_user_id", id).add("score", score).str();
 }
 
-std::string invitation(const std::string& landingPage, const std::string& iconUrl, const std::string& id,
-                       const std::string& contactParloId) {
+std::string invitation(const std::string& landingPage, const std::string& iconUrl,
+                       const std::string& id, const std::string& contactParloId) {
     return FormBody()
         .add("url_parameter", landingPage)
         .add("image_url", iconUrl)
@@ -37,7 +44,8 @@ std::string heart(const std::string& id, int change, int after, const std::strin
         .str();
 }
 
-std::string request(const std::string& iconUrl, const std::string& id, const std::string& friendId) {
+std::string request(const std::string& iconUrl, const std::string& id,
+                    const std::string& friendId) {
     return FormBody()
         .add("url_parameter", RETURN_ADDRESS)
         .add("image_url", iconUrl)
@@ -46,7 +54,8 @@ std::string request(const std::string& iconUrl, const std::string& id, const std
         .str();
 }
 
-std::string present(const std::string& iconUrl, const std::string& id, const std::string& friendId, int requestId) {
+std::string present(const std::string& iconUrl, const std::string& id, const std::string& friendId,
+                    int requestId) {
     FormBody body;
     body.add("url_parameter", RETURN_ADDRESS).add("image_url", iconUrl).add("game_user_id", id);
     body.add("present_game_user_id", friendId);
@@ -58,7 +67,8 @@ std::string present(const std::string& iconUrl, const std::string& id, const std
     return body.str();
 }
 
-std::string presentReturned(const std::string& iconUrl, const std::string& id, const std::string& friendId) {
+std::string presentReturned(const std::string& iconUrl, const std::string& id,
+                            const std::string& friendId) {
     return FormBody()
         .add("game_user_id", id)
         .add("present_game_user_id", friendId)
@@ -68,7 +78,9 @@ std::string presentReturned(const std::string& iconUrl, const std::string& id, c
         .str();
 }
 
-std::string list(const std::string& id) { return FormBody().add("list", "all").add("game_user_id", id).str(); }
+std::string list(const std::string& id) {
+    return FormBody().add("list", "all").add("game_user_id", id).str();
+}
 
 std::string receive(const std::string& id) {
     return FormBody().add("receive", "all").add("game_user_id", id).str();

@@ -20,17 +20,20 @@ std::string textureKeyFor(const std::string& url) {
     return "remote-image:" + std::to_string(++counter) + ":" + url;
 }
 
-bool headerNamesJson(const std::string& header) { return header.find("json") != std::string::npos; }
+bool headerNamesJson(const std::string& header) {
+    return header.find("json") != std::string::npos;
+}
 
 }  // namespace
 
-RequestImageAndAutoSwitchSpritesLayer* RequestImageAndAutoSwitchSpritesLayer::create(const std::string& imageUrl,
-                                                                                     engine::Sprite* placeholder,
-                                                                                     float delay) {
-    return engine::createAutoreleased<RequestImageAndAutoSwitchSpritesLayer>(imageUrl, placeholder, delay);
+RequestImageAndAutoSwitchSpritesLayer* RequestImageAndAutoSwitchSpritesLayer::create(
+    const std::string& imageUrl, engine::Sprite* placeholder, float delay) {
+    return engine::createAutoreleased<RequestImageAndAutoSwitchSpritesLayer>(imageUrl, placeholder,
+                                                                             delay);
 }
 
-bool RequestImageAndAutoSwitchSpritesLayer::init(const std::string& url, engine::Sprite* placeholderSprite,
+bool RequestImageAndAutoSwitchSpritesLayer::init(const std::string& url,
+                                                 engine::Sprite* placeholderSprite,
                                                  float delaySeconds) {
     if (!engine::Layer::init()) return false;
     imageUrl = url;
@@ -60,29 +63,36 @@ void RequestImageAndAutoSwitchSpritesLayer::execDelay() {
         loadImage();
         return;
     }
-    scheduleOnce([this](float) { loadImage(); }, delay, "RequestImageAndAutoSwitchSpritesLayer_delay");
+    scheduleOnce([this](float) { loadImage(); }, delay,
+                 "RequestImageAndAutoSwitchSpritesLayer_delay");
 }
 
 void RequestImageAndAutoSwitchSpritesLayer::loadImage() {
     engine::RefPtr<engine::HttpRequest> request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::Get);
     request->setUrl(imageUrl);
-    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
-        callBackHttpRequest(client, response);
-    });
+    request->setResponseCallback(
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            callBackHttpRequest(client, response);
+        });
     engine::HttpClient::getInstance()->send(request.get());
 }
 
-bool RequestImageAndAutoSwitchSpritesLayer::pngHeaderWithinBounds(const std::uint8_t* data, std::size_t size) {
+bool RequestImageAndAutoSwitchSpritesLayer::pngHeaderWithinBounds(const std::uint8_t* data,
+                                                                  std::size_t size) {
     static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 24 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG: judged after decoding
+    if (size < 24 || std::memcmp(data, kSignature, 8) != 0)
+        return true;  // not a PNG: judged after decoding
     auto be32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(data[at]) << 24 | static_cast<std::uint32_t>(data[at + 1]) << 16 |
-               static_cast<std::uint32_t>(data[at + 2]) << 8 | static_cast<std::uint32_t>(data[at + 3]);
+        return static_cast<std::uint32_t>(data[at]) << 24 |
+               static_cast<std::uint32_t>(data[at + 1]) << 16 |
+               static_cast<std::uint32_t>(data[at + 2]) << 8 |
+               static_cast<std::uint32_t>(data[at + 3]);
     };
     const std::uint32_t width = be32(16);
     const std::uint32_t height = be32(20);
-    return width <= static_cast<std::uint32_t>(kMaxPictureSide) && height <= static_cast<std::uint32_t>(kMaxPictureSide);
+    return width <= static_cast<std::uint32_t>(kMaxPictureSide) &&
+           height <= static_cast<std::uint32_t>(kMaxPictureSide);
 }
 
 bool RequestImageAndAutoSwitchSpritesLayer::showPicture(engine::HttpResponse* response) {
@@ -94,9 +104,10 @@ bool RequestImageAndAutoSwitchSpritesLayer::showPicture(engine::HttpResponse* re
     if (!pngHeaderWithinBounds(bytes, body.size())) return false;
 
     engine::DecodedImage image = engine::decodeImageData(bytes, body.size());
-    if (!image.valid() || image.width > kMaxPictureSide || image.height > kMaxPictureSide) return false;
-    engine::Texture* texture = engine::TextureCache::getInstance()->addImage(textureKeyFor(imageUrl), image.width,
-                                                                             image.height, image.rgba.data());
+    if (!image.valid() || image.width > kMaxPictureSide || image.height > kMaxPictureSide)
+        return false;
+    engine::Texture* texture = engine::TextureCache::getInstance()->addImage(
+        textureKeyFor(imageUrl), image.width, image.height, image.rgba.data());
     if (!texture) return false;
     engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
     if (!sprite) {
@@ -105,7 +116,8 @@ bool RequestImageAndAutoSwitchSpritesLayer::showPicture(engine::HttpResponse* re
     }
     const engine::Size target = placeholder ? placeholder->getContentSize() : getContentSize();
     const engine::Size size = sprite->getContentSize();
-    if (size.width > 0 && size.height > 0) sprite->setScale(target.width / size.width, target.height / size.height);
+    if (size.width > 0 && size.height > 0)
+        sprite->setScale(target.width / size.width, target.height / size.height);
     if (placeholder) {
         sprite->setPosition(placeholder->getPosition());
         sprite->setAnchorPoint(placeholder->getAnchorPoint());
@@ -116,7 +128,8 @@ bool RequestImageAndAutoSwitchSpritesLayer::showPicture(engine::HttpResponse* re
     return true;
 }
 
-void RequestImageAndAutoSwitchSpritesLayer::callBackHttpRequest(engine::HttpClient*, engine::HttpResponse* response) {
+void RequestImageAndAutoSwitchSpritesLayer::callBackHttpRequest(engine::HttpClient*,
+                                                                engine::HttpResponse* response) {
     if (!downloading) return;
     if (showPicture(response)) {
         endDownload();

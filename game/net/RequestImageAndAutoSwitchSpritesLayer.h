@@ -17,15 +17,15 @@ class Sprite;
 // retried TRY_TIMES times, at once. The downloaded texture belongs to this one layer and is
 // dropped from the texture cache when the layer goes.
 class RequestImageAndAutoSwitchSpritesLayer : public engine::Layer {
-public:
+  public:
     static constexpr int TRY_TIMES = 3;
     // Pictures are small avatars; a reply or picture beyond these bounds is refused (and
     // counts as a failed attempt) rather than decoded into a huge texture.
     static constexpr std::size_t kMaxPictureBytes = 1u << 20;
     static constexpr int kMaxPictureSide = 1024;
 
-    static RequestImageAndAutoSwitchSpritesLayer* create(const std::string& imageUrl, engine::Sprite* placeholder,
-                                                         float delay);
+    static RequestImageAndAutoSwitchSpritesLayer* create(const std::string& imageUrl,
+                                                         engine::Sprite* placeholder, float delay);
 
     bool init(const std::string& url, engine::Sprite* placeholderSprite, float delaySeconds);
     void execDelay();
@@ -39,11 +39,11 @@ public:
     // formats are checked once decoded).
     static bool pngHeaderWithinBounds(const std::uint8_t* data, std::size_t size);
 
-protected:
+  protected:
     RequestImageAndAutoSwitchSpritesLayer() = default;
     ~RequestImageAndAutoSwitchSpritesLayer() override;
 
-private:
+  private:
     template <class T, class... Args>
     friend T* engine::createAutoreleased(Args&&... args);
 

@@ -43,6 +43,8 @@ void setApiRoot(const std::string& apiRoot) {
     PRIZE = at("prize");
 }
 
-void loadFromConfig() { setApiRoot(AppConfig::instance().get("api_root")); }
+void loadFromConfig() {
+    setApiRoot(AppConfig::instance().get("api_root"));
+}
 
 }  // namespace Urls

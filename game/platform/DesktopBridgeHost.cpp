@@ -43,7 +43,9 @@ constexpr const char* kOfferWallPage = "html/offerwall.html";
 constexpr const char* kSheet = "ModalLayer";
 constexpr float kHeadlessAdSeconds = 3.0f;
 
-Scene* runningScene() { return Director::getInstance()->getRunningScene(); }
+Scene* runningScene() {
+    return Director::getInstance()->getRunningScene();
+}
 
 void loadSheet() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
@@ -51,7 +53,9 @@ void loadSheet() {
     if (!frames->isSpriteFramesWithFileLoaded(plist)) frames->addSpriteFramesWithFile(plist);
 }
 
-bool haveFrame(const char* name) { return SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr; }
+bool haveFrame(const char* name) {
+    return SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
+}
 
 // Percent-encoding of everything but the unreserved characters, so the text reaches the
 // share page as text and never as more of the address.
@@ -59,8 +63,8 @@ std::string encoded(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '_' || c == '.' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -72,7 +76,8 @@ std::string encoded(const std::string& text) {
 }
 
 ui::Button* closeButton(std::function<void()> onClose) {
-    ui::Button* button = ui::Button::create("ModalLayer_closeButton.png", "", "", ui::TextureResType::Plist);
+    ui::Button* button =
+        ui::Button::create("ModalLayer_closeButton.png", "", "", ui::TextureResType::Plist);
     button->setPressedActionEnabled(true);
     button->addTouchEventListener([onClose = std::move(onClose)](Ref*, ui::TouchEventType type) {
         if (type == ui::TouchEventType::Ended) onClose();
@@ -122,13 +127,15 @@ void DesktopBridgeHost::install() {
         return std::string();
     });
     add("openFacebook", text, [this](const std::vector<std::string>& args) {
-        post(facebookShareUrl(args.empty() ? std::string() : args[0], AppConfig::instance().get("share_link")));
+        post(facebookShareUrl(args.empty() ? std::string() : args[0],
+                              AppConfig::instance().get("share_link")));
         return std::string();
     });
-    add("getAppVersionInJava", NativeBridge::kTextResultSignature, [](const auto&) { return appVersion(); });
+    add("getAppVersionInJava", NativeBridge::kTextResultSignature,
+        [](const auto&) { return appVersion(); });
 
-    Director::getInstance()->getScheduler()->schedule([this](float) { upkeep(); }, this, 0, kRepeatForever, 0, false,
-                                                      kUpkeepKey);
+    Director::getInstance()->getScheduler()->schedule([this](float) { upkeep(); }, this, 0,
+                                                      kRepeatForever, 0, false, kUpkeepKey);
     installed_ = true;
     // Headless runs press Esc at a chosen frame, to watch the way out on screenshots.
     if (const char* frame = std::getenv("QUORVEL_BACK_KEY_FRAME")) backKeyFrame_ = std::atol(frame);
@@ -145,14 +152,17 @@ void DesktopBridgeHost::uninstall() {
     userId_.clear();
 }
 
-std::string DesktopBridgeHost::appVersion() { return QUORVEL_VERSION; }
+std::string DesktopBridgeHost::appVersion() {
+    return QUORVEL_VERSION;
+}
 
 std::string DesktopBridgeHost::twitterShareUrl(const std::string& text) {
     return "https://twitter.com/intent/tweet?text=" + encoded(text);
 }
 
 std::string DesktopBridgeHost::facebookShareUrl(const std::string& text, const std::string& link) {
-    return "https://www.facebook.com/sharer/sharer.php?u=" + encoded(link) + "&quote=" + encoded(text);
+    return "https://www.facebook.com/sharer/sharer.php?u=" + encoded(link) +
+           "&quote=" + encoded(text);
 }
 
 void DesktopBridgeHost::post(const std::string& url) {
@@ -165,7 +175,8 @@ void DesktopBridgeHost::post(const std::string& url) {
 void DesktopBridgeHost::upkeep() {
     Scene* scene = runningScene();
     if (!scene) return;
-    if (backKeyFrame_ >= 0 && static_cast<long>(Director::getInstance()->getTotalFrames()) == backKeyFrame_) {
+    if (backKeyFrame_ >= 0 &&
+        static_cast<long>(Director::getInstance()->getTotalFrames()) == backKeyFrame_) {
         if (Host* host = Host::current()) host->injectBackKey();
     }
     if (!scene->getChildByName(kKeysNode)) {
@@ -175,7 +186,8 @@ void DesktopBridgeHost::upkeep() {
         listener->onKeyReleased = [this](KeyCode code, Event*) {
             if (code == KeyCode::Back) backKey();
         };
-        Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(listener, keys);
+        Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(listener,
+                                                                                         keys);
     }
     Node* banner = scene->getChildByName(kBannerNode);
     if (bannerVisible_ && !banner) {
@@ -226,14 +238,16 @@ void DesktopBridgeHost::showInterstitial(bool closing) {
     layer->addChild(caption);
     ui::Button* close = closeButton([this] { closeInterstitial(); });
     const Size size = picture->getContentSize();
-    close->setPosition(win.width * 0.5f + size.width * 0.5f - 10, win.height * 0.5f + size.height * 0.5f - 10);
+    close->setPosition(win.width * 0.5f + size.width * 0.5f - 10,
+                       win.height * 0.5f + size.height * 0.5f - 10);
     layer->addChild(close, 1, "CloseButton");
     scene->addChild(layer, kInterstitialZ, kInterstitialNode);
     // Without a display no one can press the close button: the ad is closed for them after
     // the time a player would look at it, so a headless Esc ends the program as it should.
     Host* host = Host::current();
     if (host && host->isHeadless()) {
-        layer->scheduleOnce([this](float) { closeInterstitial(); }, kHeadlessAdSeconds, "DesktopBridgeHost_adClose");
+        layer->scheduleOnce([this](float) { closeInterstitial(); }, kHeadlessAdSeconds,
+                            "DesktopBridgeHost_adClose");
     }
 }
 
@@ -294,10 +308,12 @@ void DesktopBridgeHost::backKey() {
     if (!box.getHistory().empty() && !box.getHistory().back().native) {
         // No one to ask on screen: the question and its recorded answer go to the output.
         const MessageBox::Record& r = box.getHistory().back();
-        const std::string answer = r.answer >= 0 && static_cast<std::size_t>(r.answer) < r.buttons.size()
-                                       ? r.buttons[static_cast<std::size_t>(r.answer)]
-                                       : std::string();
-        std::printf("quorvel: asked \"%s\" (はい / いいえ), answered %s\n", r.message.c_str(), answer.c_str());
+        const std::string answer =
+            r.answer >= 0 && static_cast<std::size_t>(r.answer) < r.buttons.size()
+                ? r.buttons[static_cast<std::size_t>(r.answer)]
+                : std::string();
+        std::printf("quorvel: asked \"%s\" (はい / いいえ), answered %s\n", r.message.c_str(),
+                    answer.c_str());
         std::fflush(stdout);
     }
 }

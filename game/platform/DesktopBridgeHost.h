@@ -15,7 +15,7 @@ class Node;
 namespace platform {
 
 class DesktopBridgeHost {
-public:
+  public:
     static constexpr int kBannerZ = 2147483600;
     static constexpr int kInterstitialZ = 2147483646;  // above the ending overlay
     static constexpr int kOfferWallZ = 2147483640;
@@ -47,7 +47,7 @@ public:
     static std::string facebookShareUrl(const std::string& text, const std::string& link);
     static std::string appVersion();
 
-private:
+  private:
     DesktopBridgeHost() = default;
     void upkeep();
     void showInterstitial(bool closing);

@@ -15,7 +15,8 @@ inline constexpr const char* kTextArgumentSignature = "(Ljava/lang/String;)V";
 inline constexpr const char* kTextResultSignature = "()Ljava/lang/String;";
 
 // Calls the activity's static method; false when the host has none (nothing happens then).
-bool callStaticVoid(const char* name, const char* signature, const std::vector<std::string>& args = {});
+bool callStaticVoid(const char* name, const char* signature,
+                    const std::vector<std::string>& args = {});
 // The method's text result, or "" when the host has no such method.
 std::string callStaticText(const char* name, const char* signature);
 

@@ -19,12 +19,20 @@ void saveTokenCpp(const std::string& token, int flag) {
     GameConst::fromGuest = flag == 1;
 }
 
-void clickedEndButton() { GameScene_Base::clickedEndButton(); }
+void clickedEndButton() {
+    GameScene_Base::clickedEndButton();
+}
 
-void showEndAlertDialog() { GameScene_Base::showEndAlertDialog(); }
+void showEndAlertDialog() {
+    GameScene_Base::showEndAlertDialog();
+}
 
-void onAdClosedAndEndGame() { engine::Director::getInstance()->end(); }
+void onAdClosedAndEndGame() {
+    engine::Director::getInstance()->end();
+}
 
-void onFailedToLoad() { engine::Director::getInstance()->end(); }
+void onFailedToLoad() {
+    engine::Director::getInstance()->end();
+}
 
 }  // namespace platform

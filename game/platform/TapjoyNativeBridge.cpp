@@ -5,7 +5,8 @@
 namespace platform {
 
 void TapjoyNativeBridge::setTapjoyUserIDCpp(const char* userId) {
-    NativeBridge::callStaticVoid("setTapjoyUserIDJava", NativeBridge::kTextArgumentSignature, {userId ? userId : ""});
+    NativeBridge::callStaticVoid("setTapjoyUserIDJava", NativeBridge::kTextArgumentSignature,
+                                 {userId ? userId : ""});
 }
 
 void TapjoyNativeBridge::showTapjoyOfferWallCpp() {

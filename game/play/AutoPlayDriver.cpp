@@ -27,7 +27,8 @@ void AutoPlayDriver::lift() {
 }
 
 bool AutoPlayDriver::canPlay(GameMainScene* scene) const {
-    return scene && scene->isTouchListenerAttached() && !scene->getIsUpdateSuspended() && !scene->isTimeup();
+    return scene && scene->isTouchListenerAttached() && !scene->getIsUpdateSuspended() &&
+           !scene->isTimeup();
 }
 
 bool AutoPlayDriver::pointOfBall(GameMainScene* scene, int id, Vec2& out) const {
@@ -71,68 +72,70 @@ void AutoPlayDriver::onFrame(GameMainScene* scene) {
     const AutoPlayerStep& s = plan_.steps[step_];
     Vec2 p;
     switch (s.kind) {
-    case AutoPlayerStep::Kind::TouchDown:
-        if (!pointOfBall(scene, s.ballId, p)) {
-            lift();
-            wait_ = pace_.framesToThink;
-            return;
-        }
-        send(TouchPhase::Began, p);
-        fingerDown_ = true;
-        wait_ = pace_.framesPerMove;
-        ++step_;
-        return;
-    case AutoPlayerStep::Kind::MoveTo: {
-        if (!pointOfBall(scene, s.ballId, p)) {
-            lift();
-            wait_ = pace_.framesToThink;
-            return;
-        }
-        // Half way first, then onto the ball: a finger slides, it does not jump.
-        send(TouchPhase::Moved, (finger_ + p) * 0.5f);
-        send(TouchPhase::Moved, p);
-        wait_ = pace_.framesPerMove;
-        ++step_;
-        return;
-    }
-    case AutoPlayerStep::Kind::Release:
-        send(TouchPhase::Ended, finger_);
-        fingerDown_ = false;
-        wait_ = pace_.framesToThink;
-        ++step_;
-        return;
-    case AutoPlayerStep::Kind::HoldHole: {
-        engine::Node* dust = scene->getDust();
-        if (!dust || !dust->getParent()) {
-            ++step_;
-            return;
-        }
-        if (holdFrames_ == 0) {
-            send(TouchPhase::Began, dust->getParent()->convertToWorldSpace(dust->getPosition()));
+        case AutoPlayerStep::Kind::TouchDown:
+            if (!pointOfBall(scene, s.ballId, p)) {
+                lift();
+                wait_ = pace_.framesToThink;
+                return;
+            }
+            send(TouchPhase::Began, p);
             fingerDown_ = true;
-            holdFrames_ = static_cast<int>(std::ceil(s.seconds * 60.0f)) + 6;
+            wait_ = pace_.framesPerMove;
+            ++step_;
             return;
-        }
-        if (--holdFrames_ > 0) return;
-        send(TouchPhase::Ended, finger_);
-        fingerDown_ = false;
-        wait_ = pace_.framesToThink;
-        ++step_;
-        return;
-    }
-    case AutoPlayerStep::Kind::PressSpecialWeapon: {
-        engine::ui::Button* button = scene->getSpecialWeaponButton();
-        if (!button || !button->isTouchEnabled() || !button->getParent()) {
+        case AutoPlayerStep::Kind::MoveTo: {
+            if (!pointOfBall(scene, s.ballId, p)) {
+                lift();
+                wait_ = pace_.framesToThink;
+                return;
+            }
+            // Half way first, then onto the ball: a finger slides, it does not jump.
+            send(TouchPhase::Moved, (finger_ + p) * 0.5f);
+            send(TouchPhase::Moved, p);
+            wait_ = pace_.framesPerMove;
             ++step_;
             return;
         }
-        const engine::Size size = button->getContentSize();
-        const Vec2 centre = button->convertToWorldSpace(Vec2{size.width * 0.5f, size.height * 0.5f});
-        send(TouchPhase::Began, centre);
-        send(TouchPhase::Ended, centre);
-        wait_ = pace_.framesToThink;
-        ++step_;
-        return;
-    }
+        case AutoPlayerStep::Kind::Release:
+            send(TouchPhase::Ended, finger_);
+            fingerDown_ = false;
+            wait_ = pace_.framesToThink;
+            ++step_;
+            return;
+        case AutoPlayerStep::Kind::HoldHole: {
+            engine::Node* dust = scene->getDust();
+            if (!dust || !dust->getParent()) {
+                ++step_;
+                return;
+            }
+            if (holdFrames_ == 0) {
+                send(TouchPhase::Began,
+                     dust->getParent()->convertToWorldSpace(dust->getPosition()));
+                fingerDown_ = true;
+                holdFrames_ = static_cast<int>(std::ceil(s.seconds * 60.0f)) + 6;
+                return;
+            }
+            if (--holdFrames_ > 0) return;
+            send(TouchPhase::Ended, finger_);
+            fingerDown_ = false;
+            wait_ = pace_.framesToThink;
+            ++step_;
+            return;
+        }
+        case AutoPlayerStep::Kind::PressSpecialWeapon: {
+            engine::ui::Button* button = scene->getSpecialWeaponButton();
+            if (!button || !button->isTouchEnabled() || !button->getParent()) {
+                ++step_;
+                return;
+            }
+            const engine::Size size = button->getContentSize();
+            const Vec2 centre =
+                button->convertToWorldSpace(Vec2{size.width * 0.5f, size.height * 0.5f});
+            send(TouchPhase::Began, centre);
+            send(TouchPhase::Ended, centre);
+            wait_ = pace_.framesToThink;
+            ++step_;
+            return;
+        }
     }
 }

@@ -14,14 +14,14 @@ class GameMainScene;
 // engine's input path (touch down on a ball, moves along the chain, lift; the hole pressed
 // and held; a tap on the special weapon button). It reads the model only to plan.
 class AutoPlayDriver {
-public:
+  public:
     // Delivers one touch at a point in design (world) units.
     using TouchSink = std::function<void(engine::TouchPhase phase, engine::Vec2 designPoint)>;
 
     struct Pace {
-        int framesPerMove = 6;     // from ball to ball
-        int framesToThink = 20;    // between chains
-        int framesOfTap = 3;       // finger down on a button
+        int framesPerMove = 6;   // from ball to ball
+        int framesToThink = 20;  // between chains
+        int framesOfTap = 3;     // finger down on a button
     };
 
     AutoPlayDriver(TouchSink sink, Pace pace);
@@ -34,7 +34,7 @@ public:
     int plansStarted() const { return plans_; }
     bool isFingerDown() const { return fingerDown_; }
 
-private:
+  private:
     bool canPlay(GameMainScene* scene) const;
     bool pointOfBall(GameMainScene* scene, int id, engine::Vec2& out) const;
     void send(engine::TouchPhase phase, engine::Vec2 point);

@@ -1,6 +1,5 @@
 #include "game/play/AutoPlayer.h"
 
-
 namespace {
 
 using BallType = GameMainModel::BallType;
@@ -16,7 +15,7 @@ struct Candidate {
 };
 
 class ChainSearch {
-public:
+  public:
     ChainSearch(const std::vector<Candidate>& balls, int target, int budget)
         : balls_(balls), target_(target), budget_(budget) {
         const std::size_t count = balls.size();
@@ -45,7 +44,7 @@ public:
         return ids;
     }
 
-private:
+  private:
     void visit(std::size_t index, int sum) {
         if (--budget_ < 0) {
             return;
@@ -80,7 +79,7 @@ private:
     std::vector<std::size_t> best_;
 };
 
-} // namespace
+}  // namespace
 
 std::vector<int> AutoPlayer::findBestChain(const GameMainModel& model) const {
     std::vector<Candidate> balls;

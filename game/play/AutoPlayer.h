@@ -1,14 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "game/play/AutoPlayerPlan.h"
 #include "game/play/GameMainModel.h"
-
-#include <vector>
 
 // The bot's planning half: looks at the model and says what to do next. It never changes
 // the model; AutoPlayerModelRunner (or an on-screen driver) carries the plan out.
 class AutoPlayer {
-public:
+  public:
     struct Settings {
         // Chains the search may try per plan; keeps a plan cheap when many 1s lie together.
         int searchBudget = 6000;
@@ -31,6 +31,6 @@ public:
     // numbers add up to the current target; empty when there is none.
     std::vector<int> findBestChain(const GameMainModel& model) const;
 
-private:
+  private:
     Settings settings_;
 };

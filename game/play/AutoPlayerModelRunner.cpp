@@ -14,9 +14,10 @@ constexpr float gridSpacing = 100.0f;
 constexpr float gridLeft = 70.0f;
 constexpr float gridBottom = 130.0f;
 
-} // namespace
+}  // namespace
 
-AutoPlayerModelRunner::AutoPlayerModelRunner(GameMainModel& model, AutoPlayer planner, Options options)
+AutoPlayerModelRunner::AutoPlayerModelRunner(GameMainModel& model, AutoPlayer planner,
+                                             Options options)
     : model_(model), planner_(planner), options_(options) {
     positions_.reserve(64);
 }
@@ -82,52 +83,53 @@ bool AutoPlayerModelRunner::execute(const AutoPlayerPlan& plan) {
     using Kind = AutoPlayerStep::Kind;
     for (const AutoPlayerStep& step : plan.steps) {
         switch (step.kind) {
-        case Kind::TouchDown:
-            if (!model_.touchBall(step.ballId)) {
-                result_.refusedTouches += timeIsUp() ? 0 : 1;
+            case Kind::TouchDown:
+                if (!model_.touchBall(step.ballId)) {
+                    result_.refusedTouches += timeIsUp() ? 0 : 1;
+                    touchEnded();
+                    return false;
+                }
+                break;
+            case Kind::MoveTo:
+                if (!wait(options_.secondsPerMove)) {
+                    touchEnded();
+                    return false;
+                }
+                if (!model_.touchBall(step.ballId)) {
+                    result_.refusedTouches += timeIsUp() ? 0 : 1;
+                    touchEnded();
+                    return false;
+                }
+                break;
+            case Kind::Release:
                 touchEnded();
-                return false;
-            }
-            break;
-        case Kind::MoveTo:
-            if (!wait(options_.secondsPerMove)) {
+                break;
+            case Kind::HoldHole: {
+                model_.touchCenter();
+                // Held until the shuffle fires (the model lets go of the hole itself) or a while
+                // past the hold time, whichever comes first.
+                const int limit =
+                    static_cast<int>(std::ceil((step.seconds + 0.5f) / options_.frameSeconds));
+                for (int i = 0; i < limit && model_.isCenterSelected() && !timeIsUp(); ++i) {
+                    frame();
+                }
+                const bool shuffled = !model_.isCenterSelected() && !timeIsUp();
                 touchEnded();
-                return false;
+                if (!shuffled) {
+                    return false;
+                }
+                ++result_.shuffles;
+                break;
             }
-            if (!model_.touchBall(step.ballId)) {
-                result_.refusedTouches += timeIsUp() ? 0 : 1;
-                touchEnded();
-                return false;
+            case Kind::PressSpecialWeapon: {
+                const bool charged = model_.getSpecialWeaponChargedPercent() == 100.0f;
+                model_.pressSpecialWeaponButton();
+                if (!charged) {
+                    return false;
+                }
+                ++result_.weaponsFired;
+                break;
             }
-            break;
-        case Kind::Release:
-            touchEnded();
-            break;
-        case Kind::HoldHole: {
-            model_.touchCenter();
-            // Held until the shuffle fires (the model lets go of the hole itself) or a while
-            // past the hold time, whichever comes first.
-            const int limit = static_cast<int>(std::ceil((step.seconds + 0.5f) / options_.frameSeconds));
-            for (int i = 0; i < limit && model_.isCenterSelected() && !timeIsUp(); ++i) {
-                frame();
-            }
-            const bool shuffled = !model_.isCenterSelected() && !timeIsUp();
-            touchEnded();
-            if (!shuffled) {
-                return false;
-            }
-            ++result_.shuffles;
-            break;
-        }
-        case Kind::PressSpecialWeapon: {
-            const bool charged = model_.getSpecialWeaponChargedPercent() == 100.0f;
-            model_.pressSpecialWeaponButton();
-            if (!charged) {
-                return false;
-            }
-            ++result_.weaponsFired;
-            break;
-        }
         }
     }
     return true;

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "game/play/AutoPlayer.h"
 #include "game/play/AutoPlayerPlan.h"
 #include "game/play/GameMainModel.h"
-
-#include <functional>
-#include <vector>
 
 // The bot's executing half for a play without a screen: carries plans out through the
 // model's own operations and stands in for the play scene, feeding the frame step with
 // positions of its own (the balls on a grid by list order, neighbours 100 pixels apart) and
 // taking the vanish list and the new-ball count every frame as the scene does.
 class AutoPlayerModelRunner {
-public:
+  public:
     struct Options {
         bool takeContinue = false;          // buy the one continue at the first time up
         float frameSeconds = 1.0f / 60.0f;  // frame time handed to the model
@@ -20,7 +20,7 @@ public:
         // for the next chain.
         float secondsPerMove = 0.2f;
         float thinkSeconds = 0.8f;
-        int maxFrames = 1000000;            // a play that runs longer is abandoned
+        int maxFrames = 1000000;  // a play that runs longer is abandoned
     };
 
     struct Result {
@@ -45,8 +45,8 @@ public:
 
     // Sees every frame as the scene would at its start: the records just handed over and the
     // number of balls created since the previous frame.
-    using FrameObserver =
-        std::function<void(const GameMainModel&, const GameMainModel::BallInfoList& vanished, int added)>;
+    using FrameObserver = std::function<void(
+        const GameMainModel&, const GameMainModel::BallInfoList& vanished, int added)>;
 
     AutoPlayerModelRunner(GameMainModel& model, AutoPlayer planner, Options options);
     AutoPlayerModelRunner(GameMainModel& model, AutoPlayer planner)
@@ -66,7 +66,7 @@ public:
 
     const Result& result() const { return result_; }
 
-private:
+  private:
     bool timeIsUp() const;
     void touchEnded();
 

@@ -38,9 +38,10 @@ std::string formatName(const char* format, int n) {
 // names is too long to be made without a heap allocation. A number outside the table (never
 // a ball's) is made on each call into one shared string, to be used at once.
 class FrameNames {
-public:
+  public:
     explicit FrameNames(const char* format) : format_(format) {
-        for (int n = 0; n < kCount; ++n) names_[static_cast<std::size_t>(n)] = formatName(format, n);
+        for (int n = 0; n < kCount; ++n)
+            names_[static_cast<std::size_t>(n)] = formatName(format, n);
     }
     const std::string& operator()(int n) {
         if (n >= 0 && n < kCount) return names_[static_cast<std::size_t>(n)];
@@ -48,18 +49,24 @@ public:
         return other_;
     }
 
-private:
+  private:
     static constexpr int kCount = 16;
     const char* format_;
     std::array<std::string, kCount> names_;
     std::string other_;
 };
 
-void playSound(const char* name) { PlaySound::playEffect(name); }
+void playSound(const char* name) {
+    PlaySound::playEffect(name);
+}
 
-ActionInterval* easeOut(ActionInterval* action) { return EaseOut::create(action, 2.0f); }
+ActionInterval* easeOut(ActionInterval* action) {
+    return EaseOut::create(action, 2.0f);
+}
 
-bool isRareHoney(int ballType) { return ballType >= 4 && ballType <= 6; }
+bool isRareHoney(int ballType) {
+    return ballType >= 4 && ballType <= 6;
+}
 
 }  // namespace
 
@@ -164,33 +171,34 @@ void CustomPhysicsSprite::setUp(const GameMainModel::BallInfo& info) {
 void CustomPhysicsSprite::changeTexture(int textureType, int ballType) {
     const bool rare = isRareHoney(ballType);
     switch (textureType) {
-    case Normal:
-        setColor(Color3B::white());
-        if (rare) {
-            subtractionLevel = ballType - 3;
-            setSpriteFrame(subtractionFrameName(subtractionLevel));
-        } else {
-            setSpriteFrame(normalFrameName(number));
-        }
-        break;
-    case Selected:
-        setColor(Color3B::white());
-        // A rare honey has no selected picture of its own.
-        setSpriteFrame(rare ? subtractionFrameName(ballType - 3) : selectedFrameName(number));
-        break;
-    case Disabled:
-        setColor(kDisabledColor);
-        setSpriteFrame(rare ? subtractionFrameName(ballType - 3) : normalFrameName(number));
-        break;
-    default:
-        break;
+        case Normal:
+            setColor(Color3B::white());
+            if (rare) {
+                subtractionLevel = ballType - 3;
+                setSpriteFrame(subtractionFrameName(subtractionLevel));
+            } else {
+                setSpriteFrame(normalFrameName(number));
+            }
+            break;
+        case Selected:
+            setColor(Color3B::white());
+            // A rare honey has no selected picture of its own.
+            setSpriteFrame(rare ? subtractionFrameName(ballType - 3) : selectedFrameName(number));
+            break;
+        case Disabled:
+            setColor(kDisabledColor);
+            setSpriteFrame(rare ? subtractionFrameName(ballType - 3) : normalFrameName(number));
+            break;
+        default:
+            break;
     }
     ballTextureType = textureType;
 }
 
 Vec2 CustomPhysicsSprite::centralForce(float mass, Vec2 position, Size windowSize) {
     const Vec2 p = position / kPointsPerMetre;
-    const Vec2 c{windowSize.width * 0.5f / kPointsPerMetre, windowSize.height * 0.5f / kPointsPerMetre};
+    const Vec2 c{windowSize.width * 0.5f / kPointsPerMetre,
+                 windowSize.height * 0.5f / kPointsPerMetre};
     const Vec2 delta = c - p;
     const float d2 = delta.dot(delta);
     const float d = std::sqrt(d2);
@@ -207,8 +215,8 @@ void CustomPhysicsSprite::update(float) {
         const b2Vec2 bp = body->GetPosition();
         const Vec2 position{bp.x * kPointsPerMetre, bp.y * kPointsPerMetre};
         if (body->GetType() == b2_dynamicBody && body->IsAwake()) {
-            const Vec2 f = centralForce(body->GetMass(), position,
-                                        Director::getInstance()->getWinSize());
+            const Vec2 f =
+                centralForce(body->GetMass(), position, Director::getInstance()->getWinSize());
             if (f.x != 0 || f.y != 0) body->ApplyForce(b2Vec2(f.x, f.y), bp, false);
         }
         syncFromBody();
@@ -239,7 +247,9 @@ void CustomPhysicsSprite::setNegative() {
     }
 }
 
-void CustomPhysicsSprite::takeOffScreen() { setNegative(); }
+void CustomPhysicsSprite::takeOffScreen() {
+    setNegative();
+}
 
 void CustomPhysicsSprite::showAfterimage(const std::string& frame, int depth, float seconds) {
     afterimageSprite->stopAllActions();
@@ -259,7 +269,8 @@ void CustomPhysicsSprite::selectedAnimation(GameMainScene*) {
     stopAllActions();
     if (getParent()) getParent()->reorderChild(this, 1);
     setScale(1.0f);
-    runAction(Sequence::create(easeOut(ScaleTo::create(0.1f, 1.5f)), easeOut(ScaleTo::create(0.12f, 1.0f))));
+    runAction(Sequence::create(easeOut(ScaleTo::create(0.1f, 1.5f)),
+                               easeOut(ScaleTo::create(0.12f, 1.0f))));
     playSound(Sound::se_04_chainBall);
 }
 
@@ -386,7 +397,8 @@ void CustomPhysicsSprite::vanishAnimation_explosionLast(GameMainScene* scene, in
 
 namespace {
 
-void hexEffect(GameMainScene* scene, const std::string& frame, Vec2 position, FiniteTimeAction* run) {
+void hexEffect(GameMainScene* scene, const std::string& frame, Vec2 position,
+               FiniteTimeAction* run) {
     Sprite* hex = scene ? scene->popHexEffectIntoPool() : nullptr;
     if (!hex) return;
     RefPtr<GameMainScene> keep(scene);
@@ -395,7 +407,8 @@ void hexEffect(GameMainScene* scene, const std::string& frame, Vec2 position, Fi
     hex->setBlendMode(BlendMode::Additive);
     hex->setPosition(position);
     hex->setVisible(false);
-    hex->runAction(Sequence::create(run, CallFunc::create([keep, hex] { keep->pushHexEffectIntoPool(hex); })));
+    hex->runAction(
+        Sequence::create(run, CallFunc::create([keep, hex] { keep->pushHexEffectIntoPool(hex); })));
 }
 
 }  // namespace
@@ -403,22 +416,26 @@ void hexEffect(GameMainScene* scene, const std::string& frame, Vec2 position, Fi
 void CustomPhysicsSprite::vanishAnimation_explosionSubtractionBall(GameMainScene* scene, int k) {
     if (getParent()) getParent()->reorderChild(this, 3);
     hexEffect(scene, subtractionEffectFrameName(subtractionLevel), getPosition(),
-              Sequence::create(DelayTime::create(k * 0.06f), Show::create(),
-                               Spawn::create(easeOut(ScaleTo::create(1.0f, 5.0f)), FadeTo::create(1.0f, 0))));
+              Sequence::create(
+                  DelayTime::create(k * 0.06f), Show::create(),
+                  Spawn::create(easeOut(ScaleTo::create(1.0f, 5.0f)), FadeTo::create(1.0f, 0))));
     runBurst(scene, {k * 0.06f, Sound::se_10_tapRareHoney, 3.0f, 0.6f});
 }
 
-void CustomPhysicsSprite::vanishAnimation_explosionSpecialWeapon(GameMainScene* scene, int k, bool withSound) {
+void CustomPhysicsSprite::vanishAnimation_explosionSpecialWeapon(GameMainScene* scene, int k,
+                                                                 bool withSound) {
     runBurst(scene, {k * 0.03f, withSound ? Sound::se_05_vanishBall : nullptr, 5.0f, 1.0f,
                      Copy::AfterimageInPreBalls});
 }
 
-void CustomPhysicsSprite::vanishAnimation_explosionAtLastBonus(GameMainScene* scene, int k, bool withSound) {
+void CustomPhysicsSprite::vanishAnimation_explosionAtLastBonus(GameMainScene* scene, int k,
+                                                               bool withSound) {
     runBurst(scene, {k * 0.06f + 0.8f, withSound ? Sound::se_05_vanishBall : nullptr, 3.0f, 0.6f,
                      Copy::AfterimageInPreBalls});
 }
 
-void CustomPhysicsSprite::vanishAnimation_explosionSubtractionBallAtLastBonus(GameMainScene* scene, int k) {
+void CustomPhysicsSprite::vanishAnimation_explosionSubtractionBallAtLastBonus(GameMainScene* scene,
+                                                                              int k) {
     if (getParent()) getParent()->reorderChild(this, 3);
     const std::string frame = subtractionEffectFrameName(subtractionLevel);
     for (int i = 0; i < 3; ++i) {
@@ -437,9 +454,11 @@ void CustomPhysicsSprite::vanishAnimation_explosionSubtractionBallAtLastBonus(Ga
             CallFunc::create([keep, hex] { keep->pushHexEffectIntoPool(hex); })));
     }
     hexEffect(scene, frame, getPosition(),
-              Sequence::create(DelayTime::create(k * 0.06f + 0.8f), Show::create(),
-                               Spawn::create(easeOut(ScaleTo::create(1.0f, 5.0f)), FadeTo::create(1.0f, 0))));
-    runBurst(scene, {k * 0.06f + 0.8f, Sound::se_10_tapRareHoney, 3.0f, 0.6f, Copy::AfterimageInPreBalls});
+              Sequence::create(
+                  DelayTime::create(k * 0.06f + 0.8f), Show::create(),
+                  Spawn::create(easeOut(ScaleTo::create(1.0f, 5.0f)), FadeTo::create(1.0f, 0))));
+    runBurst(scene,
+             {k * 0.06f + 0.8f, Sound::se_10_tapRareHoney, 3.0f, 0.6f, Copy::AfterimageInPreBalls});
 }
 
 namespace {
@@ -459,7 +478,8 @@ Sprite* blurCopyOf(GameMainScene* scene, CustomPhysicsSprite* ball) {
 
 }  // namespace
 
-void CustomPhysicsSprite::vanishAnimation_towardNextBall(GameMainScene* scene, CustomPhysicsSprite* nextBall, int k) {
+void CustomPhysicsSprite::vanishAnimation_towardNextBall(GameMainScene* scene,
+                                                         CustomPhysicsSprite* nextBall, int k) {
     presence = false;
     Sprite* copy = blurCopyOf(scene, this);
     RefPtr<CustomPhysicsSprite> self(this);
@@ -470,13 +490,13 @@ void CustomPhysicsSprite::vanishAnimation_towardNextBall(GameMainScene* scene, C
     RefPtr<GameMainScene> keep(scene);
     const Vec2 target = nextBall ? nextBall->getPosition() : getPosition();
     copy->setVisible(false);
-    copy->runAction(Sequence::create(
-        DelayTime::create(k * 0.08f), CallFunc::create([self, copy] {
-            copy->setVisible(true);
-            self->takeOffScreen();
-        }),
-        Spawn::create(MoveTo::create(0.1f, target), FadeTo::create(0.1f, 0)),
-        CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
+    copy->runAction(
+        Sequence::create(DelayTime::create(k * 0.08f), CallFunc::create([self, copy] {
+                             copy->setVisible(true);
+                             self->takeOffScreen();
+                         }),
+                         Spawn::create(MoveTo::create(0.1f, target), FadeTo::create(0.1f, 0)),
+                         CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
 }
 
 void CustomPhysicsSprite::vanishAnimation_towardDustAll(GameMainScene* scene, int k) {
@@ -487,10 +507,10 @@ void CustomPhysicsSprite::vanishAnimation_towardDustAll(GameMainScene* scene, in
     if (!copy) return;
     RefPtr<GameMainScene> keep(scene);
     const float seconds = static_cast<float>(0.1 + k * 0.01);
-    copy->runAction(Sequence::create(
-        MoveTo::create(seconds, Vec2{320, 480}),
-        Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
-        CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
+    copy->runAction(
+        Sequence::create(MoveTo::create(seconds, Vec2{320, 480}),
+                         Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
+                         CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
 }
 
 void CustomPhysicsSprite::vanishAnimation_towardDust(GameMainScene* scene) {
@@ -500,7 +520,8 @@ void CustomPhysicsSprite::vanishAnimation_towardDust(GameMainScene* scene) {
     playSound(Sound::se_09_dropBallIntoHole);
     if (!copy) return;
     RefPtr<GameMainScene> keep(scene);
-    copy->runAction(Sequence::create(
-        MoveTo::create(0.1f, Vec2{320, 480}), Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
-        CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
+    copy->runAction(
+        Sequence::create(MoveTo::create(0.1f, Vec2{320, 480}),
+                         Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
+                         CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
 }

@@ -12,7 +12,7 @@ class GameMainScene;
 // towards the middle of the screen, and able to play every change and vanish animation of a
 // ball. It mirrors its record's id, number and flags so that hit tests need no model lookup.
 class CustomPhysicsSprite : public engine::PhysicsSprite {
-public:
+  public:
     enum BallTextureType : int {
         Normal = 0,
         Selected = 1,
@@ -80,7 +80,7 @@ public:
     static const std::string& subtractionFrameName(int level);
     static const std::string& subtractionEffectFrameName(int level);
 
-private:
+  private:
     enum class Copy { None, AfterimageInPreBalls };
     struct Burst {
         float delay = 0;

@@ -1,10 +1,10 @@
 #include "game/play/GameMainModel.h"
 
-#include "game/app/GameConfig.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include "game/app/GameConfig.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr float neighbourDistance = 150.0f;
 // Room for every list a resolution fills, so that steady play reuses the same storage.
 constexpr std::size_t listCapacity = 64;
 
-} // namespace
+}  // namespace
 
 GameMainModel::GameMainModel(const ItemSelectedState& state)
     : GameMainModel(state, SeededRandomSource::fromDevice()) {}
@@ -56,11 +56,10 @@ void GameMainModel::setConfig(ItemSelectedState state) {
     config.subtractionEffectPerPoints = D::subtractionEffectPerPoints;
     config.subtractionEffectPerPointsAtLastbonus = D::subtractionEffectPerPointsAtLastbonus;
     config.coinsChainThreshold = D::coinsChainThreshold;
-    config.getCoinsNumber_chain = {D::getCoinsNumber_chain2, D::getCoinsNumber_chain3,
-                                   D::getCoinsNumber_chain4, D::getCoinsNumber_chain5,
-                                   D::getCoinsNumber_chain6, D::getCoinsNumber_chain7,
-                                   D::getCoinsNumber_chain8, D::getCoinsNumber_chain9,
-                                   D::getCoinsNumber_chain10};
+    config.getCoinsNumber_chain = {
+        D::getCoinsNumber_chain2, D::getCoinsNumber_chain3, D::getCoinsNumber_chain4,
+        D::getCoinsNumber_chain5, D::getCoinsNumber_chain6, D::getCoinsNumber_chain7,
+        D::getCoinsNumber_chain8, D::getCoinsNumber_chain9, D::getCoinsNumber_chain10};
     config.getCoinsNumber_subtractionEffect = D::getCoinsNumber_subtractionEffect;
     config.getCoinsRate_subtractionEffect = D::getCoinsRate_subtractionEffect;
     config.getCoinsNumber_specialWeapon = D::getCoinsNumber_specialWeapon;
@@ -109,7 +108,8 @@ void GameMainModel::createBallInfo(int id) {
         // Start balls lie on a spiral, turned by the play's angle offset; the vertical radius is
         // 9/16 of the horizontal one so that the spiral is round on the 640 x 960 area.
         const double radius = id * 0.01 + 0.25;
-        const double angle = static_cast<double>(id + angleOffset) * 44.0 * std::numbers::pi / 180.0;
+        const double angle =
+            static_cast<double>(id + angleOffset) * 44.0 * std::numbers::pi / 180.0;
         ball->initX = static_cast<float>(radius * std::cos(angle) + 0.5);
         ball->initY = static_cast<float>(radius * std::sin(angle) * 9.0 * 0.0625 + 0.5);
     } else {
@@ -283,9 +283,10 @@ void GameMainModel::releaseBall() {
             if (presentPoints == target) {
                 if (isLast && length >= config.subtractionBall_1_threshold) {
                     // A long chain leaves its last ball behind as a rare honey.
-                    ball.type = length >= config.subtractionBall_3_threshold   ? BallType::SubtractionBall3
-                                : length >= config.subtractionBall_2_threshold ? BallType::SubtractionBall2
-                                                                                : BallType::SubtractionBall1;
+                    ball.type =
+                        length >= config.subtractionBall_3_threshold   ? BallType::SubtractionBall3
+                        : length >= config.subtractionBall_2_threshold ? BallType::SubtractionBall2
+                                                                       : BallType::SubtractionBall1;
                     ball.number = 0;
                     ball.selected = false;
                 } else {
@@ -297,9 +298,10 @@ void GameMainModel::releaseBall() {
                     updateComboCounts();
                 }
                 if (position >= config.coinsChainThreshold) {
-                    const int coins = position <= 10
-                                          ? config.getCoinsNumber_chain[static_cast<std::size_t>(position - 2)]
-                                          : 0;
+                    const int coins =
+                        position <= 10
+                            ? config.getCoinsNumber_chain[static_cast<std::size_t>(position - 2)]
+                            : 0;
                     ball.coinsNumber = coins;
                     coinsNumber += coins;
                 }
@@ -312,7 +314,9 @@ void GameMainModel::releaseBall() {
             } else {
                 // The chain merges into its last ball.
                 ball.selected = false;
-                ball.number = presentPoints == 10 ? 1 : presentPoints > 10 ? presentPoints - 10 : presentPoints;
+                ball.number = presentPoints == 10  ? 1
+                              : presentPoints > 10 ? presentPoints - 10
+                                                   : presentPoints;
                 comboCounts = 0;
                 comboTimer = config.comboDurationTime;
                 selectedBallsInfoList.front()->vanishAnimationType = VanishAnimationType::Merge;
@@ -385,7 +389,9 @@ int GameMainModel::subtractionBallEffect(int strength) {
     return erased;
 }
 
-void GameMainModel::touchCenter() { centerSelected = true; }
+void GameMainModel::touchCenter() {
+    centerSelected = true;
+}
 
 void GameMainModel::releaseCenter() {
     centerSelected = false;

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "game/app/ItemSetInfo.h"
-#include "game/play/RandomSource.h"
-
 #include <array>
 #include <memory>
 #include <vector>
+
+#include "game/app/ItemSetInfo.h"
+#include "game/play/RandomSource.h"
 
 // The whole state of one play and its rules, with no drawing and no physics: the balls and
 // the chain the finger draws, the clock and its statuses, points, combo, fever, the special
 // weapon, coins, the last bonus and the continue. The play scene reports the frame time and
 // ball positions once per frame and reads back what changed.
 class GameMainModel {
-public:
+  public:
     enum class BallType : int {
         Normal = 0,
         SubtractionBall1 = 4,
@@ -42,7 +42,7 @@ public:
         int id = 0;
         float initX = 0.0f;  // start position, fraction of the design area (x across, y up)
         float initY = 0.0f;
-        float x = 0.0f;      // last reported position, design pixels of the balls container
+        float x = 0.0f;  // last reported position, design pixels of the balls container
         float y = 0.0f;
         float velocityX = 0.0f;  // start velocity, metres per second
         float velocityY = 0.0f;
@@ -52,7 +52,8 @@ public:
         bool selectEnable = true;
         bool selected = false;
         bool vanishing = false;
-        VanishAnimationType vanishAnimationType = VanishAnimationType::Merge;  // first record of a vanish list
+        VanishAnimationType vanishAnimationType =
+            VanishAnimationType::Merge;  // first record of a vanish list
         int coinsNumber = 0;
         bool atLastBonus = false;  // first record of a vanish list
         int chainLength = 0;       // first record of a vanish list made by releaseBall
@@ -169,7 +170,7 @@ public:
     bool lastBonusLaunch();
     void gameExtend();
 
-private:
+  private:
     void setUpGameParamsAtInit();
     void createBallsInInit();
     void createBallInfo(int id);

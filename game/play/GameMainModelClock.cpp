@@ -1,15 +1,15 @@
 // The play clock and what it drives: statuses, the frame step, points, combo, fever, the
 // special weapon, the last bonus and the continue.
-#include "game/play/GameMainModel.h"
-
 #include <cmath>
+
+#include "game/play/GameMainModel.h"
 
 namespace {
 
 // Seconds the clock waits after the play or a continue begins.
 constexpr float startDelaySeconds = 2.0f;
 
-} // namespace
+}  // namespace
 
 void GameMainModel::setUpGameParamsAtInit() {
     gameStatus = GameStatus::Ready;
@@ -64,7 +64,8 @@ void GameMainModel::dropChainAtTimeUp() {
     setAllPresentSelectable();
 }
 
-void GameMainModel::receiveDtAndBallsPosition(float dt, const std::vector<BallPosition>& positions) {
+void GameMainModel::receiveDtAndBallsPosition(float dt,
+                                              const std::vector<BallPosition>& positions) {
     if (startDelay - dt > 0.0f) {
         startDelay -= dt;
         return;
@@ -145,7 +146,9 @@ float GameMainModel::getSpecialWeaponChargedPercent() const {
     return specialWeaponPoints / config.specialWeaponThreshold * 100.0f;
 }
 
-bool GameMainModel::isWeaponCharged() const { return getSpecialWeaponChargedPercent() == 100.0f; }
+bool GameMainModel::isWeaponCharged() const {
+    return getSpecialWeaponChargedPercent() == 100.0f;
+}
 
 int GameMainModel::getAddingPoints() const {
     if (presentPoints == ballsAddingPointsMaxThreshold) {
@@ -200,7 +203,8 @@ void GameMainModel::pressSpecialWeaponButton() {
     specialWeaponPoints = 0.0f;
     int destroyed = 0;
     int points = 0;
-    const int perBall = atLastBonus ? config.specialWeaponPerPointsAtLastbonus : config.specialWeaponPerPoints;
+    const int perBall =
+        atLastBonus ? config.specialWeaponPerPointsAtLastbonus : config.specialWeaponPerPoints;
     for (const BallInfoPtr& ball : ballsInfoList) {
         if (!ball->presence || ball->type != BallType::Normal) {
             continue;

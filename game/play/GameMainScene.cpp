@@ -38,12 +38,14 @@ constexpr const char* kLayoutFile = "GameMainScene/GameMainScene.csb";
 constexpr const char* kCutInFile = "GameMainScene/GameMainScene_SpecialWeapon.csb";
 constexpr const char* kPhysicsFile = "Physics/GameMainScenePhysics.plist";
 constexpr const char* kPreloadedEffects[] = {
-    Sound::se_04_chainBall,      Sound::se_05_vanishBall,       Sound::se_06_alert30sec,
-    Sound::se_07_timeUp,         Sound::se_08_specialWeapon,    Sound::se_09_dropBallIntoHole,
+    Sound::se_04_chainBall,    Sound::se_05_vanishBall,    Sound::se_06_alert30sec,
+    Sound::se_07_timeUp,       Sound::se_08_specialWeapon, Sound::se_09_dropBallIntoHole,
     Sound::se_10_tapRareHoney,
 };
 
-std::string soundFile(const char* name) { return std::string(name) + Sound::extension; }
+std::string soundFile(const char* name) {
+    return std::string(name) + Sound::extension;
+}
 
 // Picture rule of checkBalls.
 int pictureTypeOf(const GameMainModel::BallInfo& record) {
@@ -65,9 +67,12 @@ Node* childNamed(Node* parent, const char* name, int z = 0) {
 
 }  // namespace
 
-GameMainScene* GameMainScene::getInstance() { return instance_; }
+GameMainScene* GameMainScene::getInstance() {
+    return instance_;
+}
 
-Scene* GameMainScene::createSceneWithItemSelectedState(SceneType, const ItemSelectedState& itemSelectedState) {
+Scene* GameMainScene::createSceneWithItemSelectedState(SceneType,
+                                                       const ItemSelectedState& itemSelectedState) {
     Scene* scene = Scene::create();
     GameMainScene* layer = createWithItemSelectedState(itemSelectedState);
     if (!scene || !layer) return nullptr;
@@ -75,8 +80,8 @@ Scene* GameMainScene::createSceneWithItemSelectedState(SceneType, const ItemSele
     return scene;
 }
 
-GameMainScene* GameMainScene::createWithItemSelectedState(const ItemSelectedState& itemSelectedState,
-                                                          std::shared_ptr<RandomSource> random) {
+GameMainScene* GameMainScene::createWithItemSelectedState(
+    const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random) {
     auto* scene = new GameMainScene();
     if (!scene->init(itemSelectedState, std::move(random))) {
         delete scene;
@@ -86,7 +91,9 @@ GameMainScene* GameMainScene::createWithItemSelectedState(const ItemSelectedStat
     return scene;
 }
 
-GameMainScene::GameMainScene() { textureAtlasName = kTextureAtlasName; }
+GameMainScene::GameMainScene() {
+    textureAtlasName = kTextureAtlasName;
+}
 
 bool GameMainScene::init(const ItemSelectedState& state, std::shared_ptr<RandomSource> random) {
     if (!GameScene_Base::init()) return false;
@@ -97,7 +104,8 @@ bool GameMainScene::init(const ItemSelectedState& state, std::shared_ptr<RandomS
     displayedPointsTarget = lastTotalPoints;
     displayedSeconds = static_cast<int>(getModel().getTimeLeft());
     CustomPhysicsSprite::GM = 0;
-    for (const char* name : kPreloadedEffects) AudioSystem::getInstance().preloadEffect(soundFile(name));
+    for (const char* name : kPreloadedEffects)
+        AudioSystem::getInstance().preloadEffect(soundFile(name));
     instance_ = this;
     return true;
 }
@@ -105,7 +113,8 @@ bool GameMainScene::init(const ItemSelectedState& state, std::shared_ptr<RandomS
 GameMainScene::~GameMainScene() {
     if (instance_ == this) instance_ = nullptr;
     if (touchListener) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(touchListener);
+        if (Director* d = Director::peekInstance())
+            d->getEventDispatcher()->removeEventListener(touchListener);
         touchListener->release();
         touchListener = nullptr;
     }
@@ -126,7 +135,8 @@ GameMainScene::~GameMainScene() {
     if (world) PhysicsShapeCache::getInstance()->removeAllShapes();
     world.reset();
     dispose(kTextureAtlasName);
-    for (const char* name : kPreloadedEffects) AudioSystem::getInstance().unloadEffect(soundFile(name));
+    for (const char* name : kPreloadedEffects)
+        AudioSystem::getInstance().unloadEffect(soundFile(name));
 }
 
 void GameMainScene::clearBodies() {
@@ -145,7 +155,9 @@ void GameMainScene::clearBodies() {
     }
 }
 
-GameMainModel& GameMainScene::getModel() const { return *controller->getModel(); }
+GameMainModel& GameMainScene::getModel() const {
+    return *controller->getModel();
+}
 
 void GameMainScene::sceneSetting(const std::string& name) {
     if (name == kTextureAtlasName) {
@@ -168,7 +180,9 @@ void GameMainScene::initPhysics() {
     world = std::make_unique<b2World>(b2Vec2(0, 0));
 }
 
-Node* GameMainScene::find(const std::string& path) const { return ui ? findNodeByPath(ui, path) : nullptr; }
+Node* GameMainScene::find(const std::string& path) const {
+    return ui ? findNodeByPath(ui, path) : nullptr;
+}
 
 void GameMainScene::createUI() {
     root = LayoutLoader::createNode(kLayoutFile);
@@ -184,9 +198,10 @@ void GameMainScene::createUI() {
     ballsContainer = childNamed(ui, "GameMainScene_ballsContainer", 1);
     effectsContainer = childNamed(ui, "GameMainScene_effectsContainer", 2);
     if (effectsContainer->getContentSize().width <= 0) effectsContainer->setContentSize({640, 960});
-    for (const char* c : {"DrawNodeContainer", "ChainCoinsContainer", "AddingPointsTextContainer", "HexEffectsContainer",
-                          "BurstEffectsContainer", "SpecialWeaponTargetsContainer", "FlyCoinsContainer",
-                          "PreBallsContainer", "SpecialWeaponBearContainer"}) {
+    for (const char* c :
+         {"DrawNodeContainer", "ChainCoinsContainer", "AddingPointsTextContainer",
+          "HexEffectsContainer", "BurstEffectsContainer", "SpecialWeaponTargetsContainer",
+          "FlyCoinsContainer", "PreBallsContainer", "SpecialWeaponBearContainer"}) {
         childNamed(effectsContainer, c);
     }
     preBallsContainer = effectsContainer->getChildByName("PreBallsContainer");
@@ -205,10 +220,13 @@ void GameMainScene::createUI() {
         b2BodyDef def;
         def.type = b2_staticBody;
         const Vec2 p = bg ? bg->getPosition() : Vec2{320, 480};
-        def.position.Set(p.x / CustomPhysicsSprite::kPointsPerMetre, p.y / CustomPhysicsSprite::kPointsPerMetre);
+        def.position.Set(p.x / CustomPhysicsSprite::kPointsPerMetre,
+                         p.y / CustomPhysicsSprite::kPointsPerMetre);
         jarBody = world->CreateBody(&def);
         PhysicsShapeCache::getInstance()->addFixturesToBody(jarBody, "GameMainScene_BG");
-        if (bg) bg->setAnchorPoint(PhysicsShapeCache::getInstance()->anchorPointForShape("GameMainScene_BG"));
+        if (bg)
+            bg->setAnchorPoint(
+                PhysicsShapeCache::getInstance()->anchorPointForShape("GameMainScene_BG"));
     }
 
     AudioSystem::getInstance().stopBackgroundMusic();
@@ -228,7 +246,8 @@ void GameMainScene::createUI() {
     }
 
     // Clock.
-    timerText = find("GameMainScene_timer") ? dynamic_cast<ui::Text*>(find("GameMainScene_timer")) : nullptr;
+    timerText = find("GameMainScene_timer") ? dynamic_cast<ui::Text*>(find("GameMainScene_timer"))
+                                            : nullptr;
     timerNode = find("GameMainScene_timer");
     PlayText::set(timerNode, std::to_string(getModel().getDefaultTimeLeft()));
     headerWaves = find("Header_fever/Waves");
@@ -250,27 +269,33 @@ void GameMainScene::createUI() {
     PlayText::set(find("GameMainScene_totalPoints"), "0");
     coinsCountText = dynamic_cast<ui::Text*>(find("GameMainScene_coinsCount"));
     PlayText::set(find("GameMainScene_coinsCount"), "0");
-    for (const char* counter : {"GameMainScene_totalPoints", "GameMainScene_coinsCount", "GameMainScene_timer"}) {
+    for (const char* counter :
+         {"GameMainScene_totalPoints", "GameMainScene_coinsCount", "GameMainScene_timer"}) {
         PlayText::prepareDigits(find(counter));
     }
 
     // Fever gauge.
-    chainGauge = dynamic_cast<ui::LoadingBar*>(find("GameMainScene_chainUI/GameMainScene_chainPtMeter_gauge"));
+    chainGauge = dynamic_cast<ui::LoadingBar*>(
+        find("GameMainScene_chainUI/GameMainScene_chainPtMeter_gauge"));
     if (chainGauge) chainGauge->setPercent(0);
-    chainLight = dynamic_cast<Sprite*>(find("GameMainScene_chainUI/GameMainScene_chainPtMeter_light"));
+    chainLight =
+        dynamic_cast<Sprite*>(find("GameMainScene_chainUI/GameMainScene_chainPtMeter_light"));
     if (chainLight) chainLight->setVisible(false);
     for (const char* n : {"Header_fever", "Footer_fever", "GameMainScene_BGEffectsContainer"}) {
         if (Node* node = find(n)) node->setVisible(false);
     }
-    for (const char* n : {"LogoContainer_READY", "LogoContainer_GO", "LogoContainer_TIMEUP", "LogoContainer_LASTBONUS"}) {
+    for (const char* n : {"LogoContainer_READY", "LogoContainer_GO", "LogoContainer_TIMEUP",
+                          "LogoContainer_LASTBONUS"}) {
         if (Node* node = find(n)) node->setVisible(false);
     }
     if (Node* f = find("GameMainScene_blackFilter_ready")) f->setVisible(true);
     if (Node* f = find("GameMainScene_blackFilter_timeUp")) f->setVisible(false);
     if (Node* t = find("GameMainScene_effectsContainer/AddTime_fever/Text")) {
-        PlayText::set(t, PlayText::prefixed("+", std::to_string(getModel().getFeverModeGainTime())));
+        PlayText::set(t,
+                      PlayText::prefixed("+", std::to_string(getModel().getFeverModeGainTime())));
     }
-    for (const char* n : {"GameMainScene_effectsContainer/AddTime_fever", "GameMainScene_effectsContainer/AddTime_item"}) {
+    for (const char* n : {"GameMainScene_effectsContainer/AddTime_fever",
+                          "GameMainScene_effectsContainer/AddTime_item"}) {
         if (Node* node = find(n)) node->setVisible(false);
     }
 
@@ -286,7 +311,8 @@ void GameMainScene::createUI() {
         });
         specialWeaponRing = specialWeaponButton->getChildByTag<ProgressTimer>(2);
         if (!specialWeaponRing) {
-            Sprite* ring = Sprite::createWithSpriteFrameName("GameMainScene_specialWeapon_progress.png");
+            Sprite* ring =
+                Sprite::createWithSpriteFrameName("GameMainScene_specialWeapon_progress.png");
             specialWeaponRing = ProgressTimer::create(ring ? ring : Sprite::create());
             specialWeaponRing->setType(ProgressTimer::Type::Radial);
             const Size s = specialWeaponButton->getContentSize();
@@ -327,7 +353,9 @@ void GameMainScene::createUI() {
     if (specialWeaponBear->getChildren().empty()) {
         if (Node* cutIn = LayoutLoader::createNode(kCutInFile)) specialWeaponBear->addChild(cutIn);
     }
-    specialWeaponCutIn = specialWeaponBear->getChildren().empty() ? nullptr : specialWeaponBear->getChildren().front();
+    specialWeaponCutIn = specialWeaponBear->getChildren().empty()
+                             ? nullptr
+                             : specialWeaponBear->getChildren().front();
     specialWeaponBear->setVisible(false);
 
     setChainUI();
@@ -416,7 +444,8 @@ void GameMainScene::createBall(const GameMainModel::BallInfo& ballInfo) {
 }
 
 void GameMainScene::pushBallIntoPool(CustomPhysicsSprite* sprite) {
-    auto it = std::find_if(ballsList.begin(), ballsList.end(), [sprite](const auto& s) { return s.get() == sprite; });
+    auto it = std::find_if(ballsList.begin(), ballsList.end(),
+                           [sprite](const auto& s) { return s.get() == sprite; });
     if (it == ballsList.end()) return;
     RefPtr<CustomPhysicsSprite> keep = *it;
     ballsList.erase(it);
@@ -454,10 +483,12 @@ void GameMainScene::checkBalls() {
     const int added = model.getAddBallsNumber();
     if (added > 0) {
         const auto& list = model.peekBallsInfoList();
-        const std::size_t from = list.size() > static_cast<std::size_t>(added) ? list.size() - added : 0;
+        const std::size_t from =
+            list.size() > static_cast<std::size_t>(added) ? list.size() - added : 0;
         for (std::size_t i = from; i < list.size(); ++i) createBall(*list[i]);
     }
-    for (const auto& record : model.peekBallsInfoList()) changeTextureOfBall(*record, pictureTypeOf(*record));
+    for (const auto& record : model.peekBallsInfoList())
+        changeTextureOfBall(*record, pictureTypeOf(*record));
     drawLineOnSelectedBalls();
     if (!vanish.empty()) setDestroyBallsAnimation(vanish, vanishSprites_);
 }
@@ -492,19 +523,25 @@ T* popFrom(std::vector<RefPtr<T>>& pool) {
 
 }  // namespace
 
-Sprite* GameMainScene::popBlurBallIntoPool() { return popFrom(blurBallsPool); }
+Sprite* GameMainScene::popBlurBallIntoPool() {
+    return popFrom(blurBallsPool);
+}
 void GameMainScene::pushBlurBallIntoPool(Sprite* s) {
     if (!s) return;
     blurBallsPool.emplace_back(s);
     s->setVisible(false);
 }
-Sprite* GameMainScene::popMessageAtReleaseBallIntoPool() { return popFrom(messageAtReleaseBallPool); }
+Sprite* GameMainScene::popMessageAtReleaseBallIntoPool() {
+    return popFrom(messageAtReleaseBallPool);
+}
 void GameMainScene::pushMessageAtReleaseBallIntoPool(Sprite* s) {
     if (!s) return;
     messageAtReleaseBallPool.emplace_back(s);
     s->setVisible(false);
 }
-Sprite* GameMainScene::popHexEffectIntoPool() { return popFrom(hexEffectsPool); }
+Sprite* GameMainScene::popHexEffectIntoPool() {
+    return popFrom(hexEffectsPool);
+}
 void GameMainScene::pushHexEffectIntoPool(Sprite* s) {
     if (!s) return;
     hexEffectsPool.emplace_back(s);
@@ -512,7 +549,9 @@ void GameMainScene::pushHexEffectIntoPool(Sprite* s) {
     s->setOpacity(255);
     s->setScale(1.0f);
 }
-Sprite* GameMainScene::popBurstEffectIntoPool() { return popFrom(burstEffectsPool); }
+Sprite* GameMainScene::popBurstEffectIntoPool() {
+    return popFrom(burstEffectsPool);
+}
 void GameMainScene::pushBurstEffectIntoPool(Sprite* s) {
     if (!s) return;
     burstEffectsPool.emplace_back(s);
@@ -521,7 +560,9 @@ void GameMainScene::pushBurstEffectIntoPool(Sprite* s) {
     s->setScale(1.0f);
     s->setRotation(0);
 }
-Node* GameMainScene::popSpecialWeaponTargetIntoPool() { return popFrom(specialWeaponTargetsPool); }
+Node* GameMainScene::popSpecialWeaponTargetIntoPool() {
+    return popFrom(specialWeaponTargetsPool);
+}
 void GameMainScene::pushSpecialWeaponTargetIntoPool(Node* n) {
     if (!n) return;
     specialWeaponTargetsPool.emplace_back(n);
@@ -533,17 +574,23 @@ void GameMainScene::pushSpecialWeaponTargetIntoPool(Node* n) {
         inner->setRotation(0);
     }
 }
-Node* GameMainScene::popFlyCoinIntoPool() { return popFrom(flyCoinsPool); }
+Node* GameMainScene::popFlyCoinIntoPool() {
+    return popFrom(flyCoinsPool);
+}
 void GameMainScene::pushFlyCoinIntoPool(Node* n) {
     if (!n) return;
     flyCoinsPool.emplace_back(n);
     n->setVisible(false);
 }
-ui::TextBMFont* GameMainScene::popAddingPointsTextIntoPool() { return popFrom(addingPointsTextPool); }
+ui::TextBMFont* GameMainScene::popAddingPointsTextIntoPool() {
+    return popFrom(addingPointsTextPool);
+}
 void GameMainScene::pushAddingPointsTextIntoPool(ui::TextBMFont* t) {
     if (!t) return;
     addingPointsTextPool.emplace_back(t);
     t->setVisible(false);
 }
 
-void GameMainScene::playEffect(const char* name) { PlaySound::playEffect(name); }
+void GameMainScene::playEffect(const char* name) {
+    PlaySound::playEffect(name);
+}

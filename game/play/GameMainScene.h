@@ -1,11 +1,11 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <rapidjson/document.h>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -39,18 +39,18 @@ class TextBMFont;
 // that keeps sprites and model in step, the chain line and vanish effects, and the flow from
 // READY to TIME UP, the last bonus and the results.
 class GameMainScene : public GameScene_Base {
-public:
+  public:
     static constexpr const char* kTextureAtlasName = "GameMainScene";
     static constexpr int kBallStockSize = 60;
     static constexpr int kEffectPoolSize = 60;
     static constexpr int kBurstPoolSize = 200;
 
     // The menu's factory: the play scene inside a new engine scene (autoreleased).
-    static engine::Scene* createSceneWithItemSelectedState(SceneType sceneType,
-                                                           const ItemSelectedState& itemSelectedState);
+    static engine::Scene* createSceneWithItemSelectedState(
+        SceneType sceneType, const ItemSelectedState& itemSelectedState);
     // The layer alone (autoreleased); `random` pins the model's draws (null: the system's).
-    static GameMainScene* createWithItemSelectedState(const ItemSelectedState& itemSelectedState,
-                                                      std::shared_ptr<RandomSource> random = nullptr);
+    static GameMainScene* createWithItemSelectedState(
+        const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random = nullptr);
     static GameMainScene* getInstance();
 
     GameMainScene();
@@ -75,8 +75,12 @@ public:
     void pushBallIntoPool(CustomPhysicsSprite* sprite);
     void changeTextureOfBall(const GameMainModel::BallInfo& ballInfo, int textureType);
 
-    const std::vector<engine::RefPtr<CustomPhysicsSprite>>& getBallsList() const { return ballsList; }
-    const std::vector<engine::RefPtr<CustomPhysicsSprite>>& getBallsStock() const { return ballsStock; }
+    const std::vector<engine::RefPtr<CustomPhysicsSprite>>& getBallsList() const {
+        return ballsList;
+    }
+    const std::vector<engine::RefPtr<CustomPhysicsSprite>>& getBallsStock() const {
+        return ballsStock;
+    }
     CustomPhysicsSprite* getBallAtId(int id) const;
     b2World* getWorld() const { return world.get(); }
     engine::Node* getDust() const { return dust; }
@@ -189,7 +193,7 @@ public:
     engine::ui::Button* getPauseButton() const { return pauseButton; }
     int alert30Plays() const { return alert30Plays_; }
 
-private:
+  private:
     engine::Node* find(const std::string& path) const;
     void clearBodies();
     void startShake();

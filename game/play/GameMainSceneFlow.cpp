@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/actions/Easing.h"
-
 #include "engine/actions/Actions.h"
+#include "engine/actions/Easing.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/RandomSource.h"
 #include "engine/director/Director.h"
@@ -52,20 +51,28 @@ static GameMainScene::DialogsPresetter& dialogsPresetter() {
     return presetter;
 }
 
-void GameMainScene::setDialogsPresetter(DialogsPresetter presetter) { dialogsPresetter() = std::move(presetter); }
+void GameMainScene::setDialogsPresetter(DialogsPresetter presetter) {
+    dialogsPresetter() = std::move(presetter);
+}
 void GameMainScene::presetDialogs() {
     if (dialogsPresetter()) dialogsPresetter()(*this, ui);
 }
 
-void GameMainScene::setPauseDialogOpener(DialogOpener opener) { pauseOpener() = std::move(opener); }
-void GameMainScene::setMenuSceneFactory(MenuSceneFactory factory) { menuFactory() = std::move(factory); }
+void GameMainScene::setPauseDialogOpener(DialogOpener opener) {
+    pauseOpener() = std::move(opener);
+}
+void GameMainScene::setMenuSceneFactory(MenuSceneFactory factory) {
+    menuFactory() = std::move(factory);
+}
 
 void GameMainScene::gotoGameMenuScene(MenuPageType pageType) {
     // The menu scene registers its factory; until then the play stays where it is.
     if (!menuFactory()) return;
     if (engine::Scene* menu = menuFactory()(SceneType::Main, pageType)) gotoNextScene(menu);
 }
-void GameMainScene::setContinueDialogOpener(DialogOpener opener) { continueOpener() = std::move(opener); }
+void GameMainScene::setContinueDialogOpener(DialogOpener opener) {
+    continueOpener() = std::move(opener);
+}
 
 // ---- start ----
 
@@ -94,8 +101,9 @@ void GameMainScene::checkExtendTime() {
     }
     PlayText::set(item->getChildByName("Text"), PlayText::prefixed("+", std::to_string(e)));
     if (auto* type = item->getChildByName<Sprite>("Type")) {
-        type->setSpriteFrame(getModel().getGameExtendCounts() == 0 ? "GameMainScene_logo_addTimeParts3.png"
-                                                                    : "GameMainScene_logo_addTimeParts4.png");
+        type->setSpriteFrame(getModel().getGameExtendCounts() == 0
+                                 ? "GameMainScene_logo_addTimeParts3.png"
+                                 : "GameMainScene_logo_addTimeParts4.png");
     }
     const Vec2 home = item->getPosition();
     item->stopAllActions();
@@ -105,18 +113,22 @@ void GameMainScene::checkExtendTime() {
     item->setScale(1.0f);
     item->runAction(Sequence::create(
         DelayTime::create(0.5f),
-        Spawn::create(EaseBackOut::create(MoveBy::create(0.6f, Vec2{0, 200})), FadeTo::create(0.6f, 255)),
+        Spawn::create(EaseBackOut::create(MoveBy::create(0.6f, Vec2{0, 200})),
+                      FadeTo::create(0.6f, 255)),
         DelayTime::create(0.5f),
-        Spawn::create(EaseCubicActionInOut::create(MoveTo::create(0.7f, Vec2{130, 800})), ScaleTo::create(0.7f, 0.9f)),
+        Spawn::create(EaseCubicActionInOut::create(MoveTo::create(0.7f, Vec2{130, 800})),
+                      ScaleTo::create(0.7f, 0.9f)),
         CallFunc::create([this] {
             GameMainModel& m = getModel();
             displayedSeconds = static_cast<int>(std::floor(m.getTimeLeft()));
             Node* timer = find("GameMainScene_timer");
             PlayText::set(timer, std::to_string(displayedSeconds));
-            if (timerRing && m.getTimeAtStart() > 0) timerRing->setPercentage(m.getTimeLeft() / m.getTimeAtStart() * 100);
+            if (timerRing && m.getTimeAtStart() > 0)
+                timerRing->setPercentage(m.getTimeLeft() / m.getTimeAtStart() * 100);
             if (timer) {
-                timer->runAction(Sequence::create(EaseQuadraticActionInOut::create(ScaleTo::create(0.3f, 1.7f)),
-                                                  EaseQuadraticActionInOut::create(ScaleTo::create(0.3f, 1.0f))));
+                timer->runAction(Sequence::create(
+                    EaseQuadraticActionInOut::create(ScaleTo::create(0.3f, 1.7f)),
+                    EaseQuadraticActionInOut::create(ScaleTo::create(0.3f, 1.0f))));
             }
         }),
         FadeTo::create(0.3f, 0), Hide::create(), Place::create(home), DelayTime::create(1.0f),
@@ -140,11 +152,12 @@ void GameMainScene::animation_READY() {
         letter->setPositionY(letter->getPositionY() - 150);
         letter->runAction(Sequence::create(
             DelayTime::create(i * 0.08f),
-            Spawn::create(Sequence::create(EaseSineOut::create(MoveBy::create(0.2f, Vec2{0, 200})),
-                                           EaseSineIn::create(MoveBy::create(0.1f, Vec2{0, -50}))),
-                          Sequence::create(EaseQuarticActionOut::create(ScaleTo::create(0.2f, 1.5f)),
-                                           EaseQuarticActionIn::create(ScaleTo::create(0.1f, 1.0f))),
-                          FadeTo::create(0.3f, 255))));
+            Spawn::create(
+                Sequence::create(EaseSineOut::create(MoveBy::create(0.2f, Vec2{0, 200})),
+                                 EaseSineIn::create(MoveBy::create(0.1f, Vec2{0, -50}))),
+                Sequence::create(EaseQuarticActionOut::create(ScaleTo::create(0.2f, 1.5f)),
+                                 EaseQuarticActionIn::create(ScaleTo::create(0.1f, 1.0f))),
+                FadeTo::create(0.3f, 255))));
         ++i;
     }
 }
@@ -165,9 +178,10 @@ void GameMainScene::animation_GO() {
     letter->stopAllActions();
     letter->setOpacity(255);
     letter->setScale(1.0f);
-    letter->runAction(Sequence::create(
-        Spawn::create(EaseCubicActionIn::create(ScaleTo::create(0.5f, 3.0f)), FadeTo::create(0.5f, 0)),
-        CallFunc::create([go] { go->setVisible(false); })));
+    letter->runAction(
+        Sequence::create(Spawn::create(EaseCubicActionIn::create(ScaleTo::create(0.5f, 3.0f)),
+                                       FadeTo::create(0.5f, 0)),
+                         CallFunc::create([go] { go->setVisible(false); })));
 }
 
 void GameMainScene::addEventListenerAtBallsArea() {
@@ -175,10 +189,13 @@ void GameMainScene::addEventListenerAtBallsArea() {
     touchListener = EventListenerTouchOneByOne::create();
     touchListener->retain();
     std::shared_ptr<GameMainUserController> c = controller;
-    touchListener->onTouchBegan = [c, this](Touch* t, Event* e) { return c->touchBegan(t, e, this); };
+    touchListener->onTouchBegan = [c, this](Touch* t, Event* e) {
+        return c->touchBegan(t, e, this);
+    };
     touchListener->onTouchMoved = [c, this](Touch* t, Event* e) { c->touchMoved(t, e, this); };
     touchListener->onTouchEnded = [c, this](Touch* t, Event* e) { c->touchEnded(t, e, this); };
-    Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(touchListener, effectsContainer);
+    Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(
+        touchListener, effectsContainer);
 }
 
 void GameMainScene::removeEventListenerAtBallsArea() {
@@ -194,7 +211,8 @@ void GameMainScene::checkTime() {
     if (!isPlaying || isTimeUp) return;
     GameMainModel& m = getModel();
     const auto status = m.getGameStatus();
-    if (status == GameMainModel::GameStatus::Playing && m.getGamePrevStatus() == GameMainModel::GameStatus::Ready &&
+    if (status == GameMainModel::GameStatus::Playing &&
+        m.getGamePrevStatus() == GameMainModel::GameStatus::Ready &&
         shownStatus_ == GameMainModel::GameStatus::Ready) {
         shownStatus_ = GameMainModel::GameStatus::Playing;
         openCountDown();
@@ -202,12 +220,15 @@ void GameMainScene::checkTime() {
     if (status == GameMainModel::GameStatus::TimeUp) {
         isTimeUp = true;
         if (timeAlert) timeAlert->setOpacity(0);
-        if (m.getGameExtendCounts() > 0) timeUp();
-        else gameConfirmContinue();
+        if (m.getGameExtendCounts() > 0)
+            timeUp();
+        else
+            gameConfirmContinue();
         return;
     }
     const float left = m.getTimeLeft();
-    if (timerRing && m.getInitTimeLeft() > 0) timerRing->setPercentage(left / m.getInitTimeLeft() * 100);
+    if (timerRing && m.getInitTimeLeft() > 0)
+        timerRing->setPercentage(left / m.getInitTimeLeft() * 100);
     if (timeAlert) {
         if (left < 5) {
             const float fraction = left - std::floor(left);
@@ -219,7 +240,8 @@ void GameMainScene::checkTime() {
     // The clock's pop once a second (ease-out to scale 1.0 while fading in over 0.3 s) is
     // stepped here rather than by new actions every second.
     if (timerPopElapsed_ < kTimerPopSeconds) {
-        timerPopElapsed_ = std::min(kTimerPopSeconds, timerPopElapsed_ + Director::getInstance()->getDeltaTime());
+        timerPopElapsed_ =
+            std::min(kTimerPopSeconds, timerPopElapsed_ + Director::getInstance()->getDeltaTime());
         if (Node* timer = timerNode) {
             const float t = timerPopElapsed_ / kTimerPopSeconds;
             timer->setScale(1.3f + (1.0f - 1.3f) * easing::powerOut(t, 2.0f));
@@ -249,7 +271,8 @@ void GameMainScene::checkCenter() {
     const bool selected = getModel().isCenterSelected();
     if (selected == isCenterShown) return;
     isCenterShown = selected;
-    const char* picture = selected ? "GameMainScene_dust_selected.png" : "GameMainScene_dust_normal.png";
+    const char* picture =
+        selected ? "GameMainScene_dust_selected.png" : "GameMainScene_dust_normal.png";
     if (auto* s = dynamic_cast<Sprite*>(dust)) {
         s->setSpriteFrame(picture);
     } else if (auto* image = dynamic_cast<ui::ImageView*>(dust)) {
@@ -264,10 +287,10 @@ void GameMainScene::animationDustBlur() {
     dustBlur->setScale(1.0f);
     dustBlur->setOpacity(255);
     dustBlur->setVisible(true);
-    dustBlur->runAction(Sequence::create(
-        Spawn::create(EaseCubicActionOut::create(ScaleTo::create(0.5f, 1.3f)),
-                      EaseCubicActionOut::create(FadeTo::create(0.5f, 0))),
-        Hide::create()));
+    dustBlur->runAction(
+        Sequence::create(Spawn::create(EaseCubicActionOut::create(ScaleTo::create(0.5f, 1.3f)),
+                                       EaseCubicActionOut::create(FadeTo::create(0.5f, 0))),
+                         Hide::create()));
 }
 
 // ---- fever ----
@@ -281,7 +304,8 @@ void GameMainScene::checkChainPoints() {
 
 void GameMainScene::setBonusModeIn() {
     AudioSystem::getInstance().stopBackgroundMusic();
-    AudioSystem::getInstance().playBackgroundMusic(std::string(Sound::bgm_04_feverTime) + Sound::extension, true);
+    AudioSystem::getInstance().playBackgroundMusic(
+        std::string(Sound::bgm_04_feverTime) + Sound::extension, true);
     isFeverShown = true;
     if (Node* n = find("GameMainScene_BGEffectsContainer")) n->setVisible(true);
     if (bg) bg->setColor(Color3B{128, 128, 128});
@@ -294,7 +318,8 @@ void GameMainScene::setBonusModeIn() {
         }
         if (out) {
             out->stopAllActions();
-            out->runAction(Sequence::create(EaseSineOut::create(MoveBy::create(0.4f, Vec2{0, outBy})), Hide::create()));
+            out->runAction(Sequence::create(
+                EaseSineOut::create(MoveBy::create(0.4f, Vec2{0, outBy})), Hide::create()));
         }
     };
     slide(find("Header_fever"), find("Header_normal"), 300, 320);
@@ -303,11 +328,12 @@ void GameMainScene::setBonusModeIn() {
         for (Node* child : waves->getChildren()) {
             const int r = engine::RandomSource::instance().uniformInt(0, 6);
             child->stopAllActions();
-            child->runAction(Sequence::create(
-                DelayTime::create(r * 0.1f),
-                RepeatForever::create(Sequence::create(EaseSineOut::create(MoveBy::create(0.5f, Vec2{0, 15})),
-                                                       EaseSineInOut::create(MoveBy::create(1.0f, Vec2{0, -30})),
-                                                       EaseSineIn::create(MoveBy::create(0.5f, Vec2{0, 15}))))));
+            child->runAction(
+                Sequence::create(DelayTime::create(r * 0.1f),
+                                 RepeatForever::create(Sequence::create(
+                                     EaseSineOut::create(MoveBy::create(0.5f, Vec2{0, 15})),
+                                     EaseSineInOut::create(MoveBy::create(1.0f, Vec2{0, -30})),
+                                     EaseSineIn::create(MoveBy::create(0.5f, Vec2{0, 15}))))));
         }
     }
     if (chainLight) {
@@ -319,31 +345,35 @@ void GameMainScene::setBonusModeIn() {
             Sequence::create(EaseCubicActionInOut::create(FadeTo::create(0.5f, 255)),
                              EaseCubicActionInOut::create(FadeTo::create(0.5f, 128)))));
     }
-    if (chainGauge) chainGauge->loadTexture("GameMainScene_chainPtMeter_in.png", ui::TextureResType::Plist);
+    if (chainGauge)
+        chainGauge->loadTexture("GameMainScene_chainPtMeter_in.png", ui::TextureResType::Plist);
     if (Node* add = find("GameMainScene_effectsContainer/AddTime_fever")) {
         add->stopAllActions();
         const Vec2 home = add->getPosition();
         add->setPosition(home + Vec2{0, -100});
         add->setOpacity(0);
         add->setVisible(true);
-        add->runAction(Sequence::create(
-            Spawn::create(EaseSineOut::create(MoveBy::create(0.3f, Vec2{0, 100})), FadeTo::create(0.3f, 255)),
-            DelayTime::create(1.0f),
-            Spawn::create(EaseSineIn::create(MoveBy::create(0.3f, Vec2{0, 100})), FadeTo::create(0.3f, 0)), Hide::create(),
-            Place::create(home)));
+        add->runAction(
+            Sequence::create(Spawn::create(EaseSineOut::create(MoveBy::create(0.3f, Vec2{0, 100})),
+                                           FadeTo::create(0.3f, 255)),
+                             DelayTime::create(1.0f),
+                             Spawn::create(EaseSineIn::create(MoveBy::create(0.3f, Vec2{0, 100})),
+                                           FadeTo::create(0.3f, 0)),
+                             Hide::create(), Place::create(home)));
     }
 }
 
 void GameMainScene::setBonusModeOut() {
     AudioSystem::getInstance().stopBackgroundMusic();
-    AudioSystem::getInstance().playBackgroundMusic(std::string(Sound::bgm_03_gamePlaying) + Sound::extension, true);
+    AudioSystem::getInstance().playBackgroundMusic(
+        std::string(Sound::bgm_03_gamePlaying) + Sound::extension, true);
     isFeverShown = false;
     if (bg) bg->setColor(Color3B::white());
     auto slideBack = [](Node* fever, Node* normal, float by, float normalBy) {
         if (fever) {
             fever->stopAllActions();
-            fever->runAction(Sequence::create(EaseBackIn::create(MoveBy::create(0.4f, Vec2{0, by})), Hide::create(),
-                                              MoveBy::create(0, Vec2{0, -by})));
+            fever->runAction(Sequence::create(EaseBackIn::create(MoveBy::create(0.4f, Vec2{0, by})),
+                                              Hide::create(), MoveBy::create(0, Vec2{0, -by})));
         }
         if (normal) {
             normal->stopAllActions();
@@ -379,7 +409,8 @@ void GameMainScene::startShake() {
     std::vector<FiniteTimeAction*> moves;
     for (int a = 20; a >= 1; --a) {
         const float fa = static_cast<float>(a);
-        const Vec2 offset{engine::RandomSource::instance().uniformFloat(-fa, fa), engine::RandomSource::instance().uniformFloat(-fa, fa)};
+        const Vec2 offset{engine::RandomSource::instance().uniformFloat(-fa, fa),
+                          engine::RandomSource::instance().uniformFloat(-fa, fa)};
         moves.push_back(MoveTo::create(0.03f, specialWeaponButtonPosition + offset));
     }
     moves.push_back(MoveTo::create(0.0f, specialWeaponButtonPosition));
@@ -403,7 +434,8 @@ void GameMainScene::checkEnableSpecialWeapon() {
         return;
     }
     if (specialWeaponRing) specialWeaponRing->setPercentage(0);
-    if (specialWeaponButton && !specialWeaponButton->isBright() && !isTimeUp && !isSpecialWeaponFired) {
+    if (specialWeaponButton && !specialWeaponButton->isBright() && !isTimeUp &&
+        !isSpecialWeaponFired) {
         specialWeaponButton->setTouchEnabled(true);
         specialWeaponButton->setBright(true);
         startShake();
@@ -428,28 +460,33 @@ void GameMainScene::setSpecialWeaponAnimation() {
         f->setOpacity(255);
         f->setVisible(true);
     }
-    runAction(Sequence::create(
-        DelayTime::create(1.0f), CallFunc::create([this] {
-            isPhysicsStopped = true;
-            CustomPhysicsSprite::GM = 0;
-        }),
-        DelayTime::create(1.5f), CallFunc::create([this] {
-            isPhysicsStopped = false;
-            isModelStopped = false;
-            if (!isLastBonusStarted) {
-                addEventListenerAtBallsArea();
-                if (Node* f = find("GameMainScene_blackFilter_timeUp")) f->setVisible(false);
-            }
-            if (!isUpdateSuspended) CustomPhysicsSprite::GM = 0.1f;
-        })));
+    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
+                                   isPhysicsStopped = true;
+                                   CustomPhysicsSprite::GM = 0;
+                               }),
+                               DelayTime::create(1.5f), CallFunc::create([this] {
+                                   isPhysicsStopped = false;
+                                   isModelStopped = false;
+                                   if (!isLastBonusStarted) {
+                                       addEventListenerAtBallsArea();
+                                       if (Node* f = find("GameMainScene_blackFilter_timeUp"))
+                                           f->setVisible(false);
+                                   }
+                                   if (!isUpdateSuspended) CustomPhysicsSprite::GM = 0.1f;
+                               })));
 }
 
-void GameMainScene::disabledFooterButtons() { setFooterButtonsTouch(false); }
-void GameMainScene::enabledFooterButtons() { setFooterButtonsTouch(true); }
+void GameMainScene::disabledFooterButtons() {
+    setFooterButtonsTouch(false);
+}
+void GameMainScene::enabledFooterButtons() {
+    setFooterButtonsTouch(true);
+}
 
 void GameMainScene::setFooterButtonsTouch(bool enabled) {
     // The weapon button comes back only while it is charged and lit.
-    if (specialWeaponButton) specialWeaponButton->setTouchEnabled(enabled && specialWeaponButton->isBright());
+    if (specialWeaponButton)
+        specialWeaponButton->setTouchEnabled(enabled && specialWeaponButton->isBright());
     if (pauseButton && !isTimeUp) pauseButton->setTouchEnabled(enabled);
 }
 
@@ -495,7 +532,9 @@ void GameMainScene::gameExtend() {
     checkExtendTime();
 }
 
-void GameMainScene::gameDontExtend() { timeUp(); }
+void GameMainScene::gameDontExtend() {
+    timeUp();
+}
 
 void GameMainScene::timeUp() {
     removeEventListenerAtBallsArea();
@@ -517,7 +556,8 @@ void GameMainScene::timeUp() {
     if (comboText) comboText->setVisible(false);
     if (isFeverShown) setBonusModeOut();
     for (const char* n : {"DrawNodeContainer", "ChainCoinsContainer", "FingerText", "ChanceLogo"}) {
-        if (Node* node = effectsContainer ? effectsContainer->getChildByName(n) : nullptr) node->setVisible(false);
+        if (Node* node = effectsContainer ? effectsContainer->getChildByName(n) : nullptr)
+            node->setVisible(false);
     }
     lastBonusCheck();
 }
@@ -536,7 +576,8 @@ void GameMainScene::animation_TIMEUP() {
         letter->setPositionY(letter->getPositionY() + 150);
         letter->runAction(Sequence::create(
             DelayTime::create(i * 0.08f),
-            Spawn::create(EaseBounceOut::create(MoveBy::create(0.8f, Vec2{0, -150})), FadeTo::create(0.8f, 255))));
+            Spawn::create(EaseBounceOut::create(MoveBy::create(0.8f, Vec2{0, -150})),
+                          FadeTo::create(0.8f, 255))));
         ++i;
     }
 }
@@ -556,7 +597,8 @@ void GameMainScene::lastBonusCheck() {
                                        playEffect(Sound::se_13_lastBonus);
                                        animation_LASTBONUS();
                                    }),
-                                   DelayTime::create(2.5f), CallFunc::create([this] { lastBonusCheck(); })));
+                                   DelayTime::create(2.5f),
+                                   CallFunc::create([this] { lastBonusCheck(); })));
         return;
     }
     if (m.lastBonusLaunch()) {
@@ -572,7 +614,8 @@ void GameMainScene::animation_LASTBONUS() {
     Node* logo = find("LogoContainer_LASTBONUS");
     if (!logo) return;
     logo->setVisible(true);
-    if (auto* particle = dynamic_cast<ParticleSystem*>(logo->getChildByName("Particle"))) particle->resetSystem();
+    if (auto* particle = dynamic_cast<ParticleSystem*>(logo->getChildByName("Particle")))
+        particle->resetSystem();
     Node* letters = logo->getChildByName("Container");
     if (!letters) return;
     const auto& children = letters->getChildren();
@@ -586,16 +629,18 @@ void GameMainScene::animation_LASTBONUS() {
         const float start = i * 0.08f;
         std::vector<FiniteTimeAction*> steps{
             DelayTime::create(start),
-            Spawn::create(Sequence::create(EaseSineOut::create(MoveBy::create(0.2f, Vec2{0, 200})),
-                                           EaseSineIn::create(MoveBy::create(0.1f, Vec2{0, -50}))),
-                          Sequence::create(EaseQuarticActionOut::create(ScaleTo::create(0.2f, 1.5f)),
-                                           EaseQuarticActionIn::create(ScaleTo::create(0.1f, 1.0f))),
-                          FadeTo::create(0.3f, 255)),
+            Spawn::create(
+                Sequence::create(EaseSineOut::create(MoveBy::create(0.2f, Vec2{0, 200})),
+                                 EaseSineIn::create(MoveBy::create(0.1f, Vec2{0, -50}))),
+                Sequence::create(EaseQuarticActionOut::create(ScaleTo::create(0.2f, 1.5f)),
+                                 EaseQuarticActionIn::create(ScaleTo::create(0.1f, 1.0f))),
+                FadeTo::create(0.3f, 255)),
             DelayTime::create(std::max(0.0f, 1.7f - start - 0.3f))};
         if (i == count - 1) {
             steps.push_back(CallFunc::create([logo] {
-                logo->runAction(Spawn::create(EaseQuarticActionOut::create(MoveBy::create(0.5f, Vec2{0, 240})),
-                                              EaseQuarticActionOut::create(ScaleTo::create(0.5f, 0.6f))));
+                logo->runAction(
+                    Spawn::create(EaseQuarticActionOut::create(MoveBy::create(0.5f, Vec2{0, 240})),
+                                  EaseQuarticActionOut::create(ScaleTo::create(0.5f, 0.6f))));
             }));
         }
         letter->runAction(Sequence::createWithVector(steps));

@@ -16,7 +16,9 @@ GameMainScene::ResultsListener& resultsListener() {
     return listener;
 }
 
-bool chosen(const ItemSelectedState& state, std::size_t item) { return item < state.size() && state[item]; }
+bool chosen(const ItemSelectedState& state, std::size_t item) {
+    return item < state.size() && state[item];
+}
 
 // trunc(base * percent / 100) in single precision, as the shop's percentages are applied.
 int percentOf(int base, int percent) {
@@ -25,7 +27,9 @@ int percentOf(int base, int percent) {
 
 }  // namespace
 
-void GameMainScene::setResultsListener(ResultsListener listener) { resultsListener() = std::move(listener); }
+void GameMainScene::setResultsListener(ResultsListener listener) {
+    resultsListener() = std::move(listener);
+}
 
 void GameMainScene::calculateFinalScore() {
     if (hasResults_) return;  // one record per play
@@ -37,7 +41,8 @@ void GameMainScene::calculateFinalScore() {
     int itemBonusPercent = 0;
     if (chosen(itemSelectedState, 0)) itemBonusPercent += ItemSetInfo::scoreBonusOfItem0;
     if (chosen(itemSelectedState, 4)) itemBonusPercent += ItemSetInfo::scoreBonusOfItem4;
-    const int expBonusPercent = chosen(itemSelectedState, 1) ? ItemSetInfo::experienceBonusOfItem1 : 0;
+    const int expBonusPercent =
+        chosen(itemSelectedState, 1) ? ItemSetInfo::experienceBonusOfItem1 : 0;
     const int itemBonusScore = percentOf(base, itemBonusPercent);
 
     const int level = store.getIntegerForKey(UserDataKeys::LEVEL, 1);
@@ -57,13 +62,14 @@ void GameMainScene::calculateFinalScore() {
     int levelUps = 0;
     int levelCoins = 0;
     int remainder = 0;
-    ExpInfo::calculateLevelUp(exp + store.getIntegerForKey(UserDataKeys::EXP, 0), level, levelUps, levelCoins,
-                              remainder);
+    ExpInfo::calculateLevelUp(exp + store.getIntegerForKey(UserDataKeys::EXP, 0), level, levelUps,
+                              levelCoins, remainder);
     int deltaExp = 0;
     int lifeRefill = 0;
     if (levelUps >= 1) {
         const int newLevel = level + levelUps;
-        record.setLevelUpAnimationInfo(true, newLevel, ExpInfo::calculateLevelBonus(newLevel), levelCoins);
+        record.setLevelUpAnimationInfo(true, newLevel, ExpInfo::calculateLevelBonus(newLevel),
+                                       levelCoins);
         const int life = store.getIntegerForKey(UserDataKeys::LIFE_POINTS, 0);
         lifeRefill = life <= 4 ? 5 - life : 0;
         // The remainder is the new level's experience; it is flushed with the high scores or
@@ -106,9 +112,9 @@ void GameMainScene::calculateFinalScore() {
     hasResults_ = true;
     // The game keeps no log; a play under the bot reports how it ended, for whoever runs it.
     if (PlaySceneLaunch::isAutoplay()) {
-        std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n", finalScore,
-                    record.getItemBonusScore(), record.getLevelBonusScore(), record.getExperiencePoints(),
-                    record.getGameCoinsNumber());
+        std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n",
+                    finalScore, record.getItemBonusScore(), record.getLevelBonusScore(),
+                    record.getExperiencePoints(), record.getGameCoinsNumber());
         std::fflush(stdout);
     }
     // Unit tests take the record here and stay off the network.

@@ -1,5 +1,7 @@
 // After a play: the friends ranking-up search on the local cache, the score submission, and
 // the profile credit once the server has the score.
+#include "game/play/GameMainScene_Submission.h"
+
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -12,7 +14,6 @@
 #include "game/net/RequestBodies.h"
 #include "game/net/Urls.h"
 #include "game/play/GameMainScene.h"
-#include "game/play/GameMainScene_Submission.h"
 
 namespace GameMainSceneSubmission {
 
@@ -23,8 +24,12 @@ MenuSceneFactory& factorySlot() {
 }
 }  // namespace
 
-void setMenuSceneFactory(MenuSceneFactory factory) { factorySlot() = std::move(factory); }
-const MenuSceneFactory& menuSceneFactory() { return factorySlot(); }
+void setMenuSceneFactory(MenuSceneFactory factory) {
+    factorySlot() = std::move(factory);
+}
+const MenuSceneFactory& menuSceneFactory() {
+    return factorySlot();
+}
 
 }  // namespace GameMainSceneSubmission
 
@@ -36,23 +41,26 @@ void GameMainScene::checkRankingUp(GameScoreData& record, int finalScore) {
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
     const int oldRank = store.getIntegerForKey(UserDataKeys::SELF_RANKING, 0);
     if (reached->position >= oldRank) return;
-    record.setRankingUpAnimationInfo(true, store.getStringForKey(UserDataKeys::USER_DISPLAY_NAME), finalScore, oldRank,
-                                     store.getStringForKey(UserDataKeys::USER_IMAGE_URL), reached->displayName,
-                                     reached->highScore, reached->position, reached->imageUrl);
+    record.setRankingUpAnimationInfo(
+        true, store.getStringForKey(UserDataKeys::USER_DISPLAY_NAME), finalScore, oldRank,
+        store.getStringForKey(UserDataKeys::USER_IMAGE_URL), reached->displayName,
+        reached->highScore, reached->position, reached->imageUrl);
     store.setIntegerForKey(UserDataKeys::SELF_RANKING, reached->position);
     store.flush();
 }
 
 void GameMainScene::sendDataAfterClear(const GameScoreData& record, int finalScore) {
-    const std::string body =
-        RequestBodies::clear(engine::SettingsStore::getInstance().getStringForKey(UserDataKeys::USER_ID), finalScore);
+    const std::string body = RequestBodies::clear(
+        engine::SettingsStore::getInstance().getStringForKey(UserDataKeys::USER_ID), finalScore);
     auto* request = new HttpClientHelper(HttpClientHelper::Type::Post, "");
     request->setUrl(Urls::CLEAR);
     request->setPostData(body.c_str());
     // The reply handler holds the scene, so a reply never reaches a scene that has gone; the
     // hold ends with the request object, after whatever reply came.
     engine::RefPtr<GameMainScene> self(this);
-    request->setCallback([self, record](rapidjson::Document& reply) { self->onGameClearRequestCompleted(reply, record); });
+    request->setCallback([self, record](rapidjson::Document& reply) {
+        self->onGameClearRequestCompleted(reply, record);
+    });
     request->send();
     GameConst::restartFlag = true;
 }
@@ -64,5 +72,6 @@ void GameMainScene::onGameClearRequestCompleted(rapidjson::Document&, GameScoreD
     const auto& factory = GameMainSceneSubmission::menuSceneFactory();
     if (!factory) return;
     engine::Scene* menu = factory(record);
-    if (GameScene_Base* current = GameScene_Base::getInstance(); current && menu) current->gotoNextScene(menu);
+    if (GameScene_Base* current = GameScene_Base::getInstance(); current && menu)
+        current->gotoNextScene(menu);
 }

@@ -33,11 +33,13 @@ engine::Vec2 pointInPlayArea(engine::Touch* touch, GameMainScene* scene) {
 
 }  // namespace
 
-bool GameMainUserController::touchBegan(engine::Touch* touch, engine::Event*, GameMainScene* scene) {
+bool GameMainUserController::touchBegan(engine::Touch* touch, engine::Event*,
+                                        GameMainScene* scene) {
     return touchBeganAt(pointInPlayArea(touch, scene), scene);
 }
 
-void GameMainUserController::touchMoved(engine::Touch* touch, engine::Event*, GameMainScene* scene) {
+void GameMainUserController::touchMoved(engine::Touch* touch, engine::Event*,
+                                        GameMainScene* scene) {
     touchMovedAt(pointInPlayArea(touch, scene), scene);
 }
 

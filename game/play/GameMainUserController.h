@@ -22,7 +22,7 @@ class Touch;
 // play area into the model's touch calls, keeps the finger's last point for the chain line,
 // and forwards the frame step with the ball positions.
 class GameMainUserController {
-public:
+  public:
     explicit GameMainUserController(const ItemSelectedState& itemSelectedState,
                                     std::shared_ptr<RandomSource> random = nullptr);
 
@@ -42,7 +42,7 @@ public:
 
     void sendDtAndBalls(float dt, const std::vector<engine::RefPtr<CustomPhysicsSprite>>& sprites);
 
-private:
+  private:
     engine::Vec2 touchPoint;
     std::shared_ptr<GameMainModel> model;
     std::vector<GameMainModel::BallPosition> positions_;  // reused every frame

@@ -6,7 +6,7 @@
 // One finished play's results and its pending announcements, carried by value from the play
 // scene to the score submission and the menu's score page.
 class GameScoreData {
-public:
+  public:
     struct HighScoreAnimationInfo {
         bool isEnabled = false;
         std::int32_t score = 0;
@@ -57,10 +57,12 @@ public:
     void setHighScoreInThePast(std::int32_t v) { highScoreInThePast = v; }
 
     HighScoreAnimationInfo getHighScoreAnimationInfo() const { return highScore; }
-    void setHighScoreAnimationInfo(bool enabled, std::int32_t newHighScore) { highScore = {enabled, newHighScore}; }
+    void setHighScoreAnimationInfo(bool enabled, std::int32_t newHighScore) {
+        highScore = {enabled, newHighScore};
+    }
     LevelUpAnimationInfo getLevelUpAnimationInfo() const { return levelUp; }
-    void setLevelUpAnimationInfo(bool enabled, std::int32_t newLevel, std::int32_t newLevelBonusPercent,
-                                 std::int32_t levelUpCoins) {
+    void setLevelUpAnimationInfo(bool enabled, std::int32_t newLevel,
+                                 std::int32_t newLevelBonusPercent, std::int32_t levelUpCoins) {
         levelUp = {enabled, newLevel, newLevelBonusPercent, levelUpCoins};
     }
     RankingUpAnimationInfo getRankingUpAnimationInfo() const { return rankingUp; }
@@ -68,10 +70,11 @@ public:
                                    std::int32_t oldRank, const std::string& imageUrl,
                                    const std::string& rival, std::int32_t rivalHighScore,
                                    std::int32_t newRank, const std::string& rivalImage) {
-        rankingUp = {enabled, name, score, oldRank, imageUrl, rival, rivalHighScore, newRank, rivalImage};
+        rankingUp = {enabled, name,           score,   oldRank,   imageUrl,
+                     rival,   rivalHighScore, newRank, rivalImage};
     }
 
-private:
+  private:
     std::int32_t finalScore = 0;
     std::int32_t levelBonusPercent = 0;
     std::int32_t levelBonusScore = 0;

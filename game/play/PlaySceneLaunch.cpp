@@ -32,17 +32,19 @@ engine::Scene* createPlay() {
     }
     // The model draws from the engine's source, so --seed pins a whole play.
     const auto seed = static_cast<std::uint32_t>(engine::RandomSource::instance().next());
-    GameMainScene* layer =
-        GameMainScene::createWithItemSelectedState(items, std::make_shared<SeededRandomSource>(seed));
+    GameMainScene* layer = GameMainScene::createWithItemSelectedState(
+        items, std::make_shared<SeededRandomSource>(seed));
     engine::Scene* scene = engine::Scene::create();
     if (!layer || !scene) return nullptr;
     scene->addChild(layer);
     if (settings().autoplay) {
         if (engine::Host* host = engine::Host::current()) {
-            auto driver = std::make_shared<AutoPlayDriver>([host](engine::TouchPhase phase, engine::Vec2 point) {
-                host->injectTouchAtDesignPoint(phase, point);
-            });
-            host->setFrameCallback([driver](unsigned long) { driver->onFrame(GameMainScene::getInstance()); });
+            auto driver = std::make_shared<AutoPlayDriver>(
+                [host](engine::TouchPhase phase, engine::Vec2 point) {
+                    host->injectTouchAtDesignPoint(phase, point);
+                });
+            host->setFrameCallback(
+                [driver](unsigned long) { driver->onFrame(GameMainScene::getInstance()); });
         }
     }
     return scene;
@@ -57,7 +59,9 @@ void configure(const std::string& items, bool autoplay) {
     settings().autoplay = autoplay;
 }
 
-bool isAutoplay() { return settings().autoplay; }
+bool isAutoplay() {
+    return settings().autoplay;
+}
 
 bool parseItems(const std::string& text, ItemSelectedState& out) {
     ItemSelectedState flags(ItemSetInfo::itemCount, false);

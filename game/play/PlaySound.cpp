@@ -23,6 +23,8 @@ const std::string& file(const char* soundName) {
     return files.back().second;
 }
 
-void playEffect(const char* soundName) { engine::AudioSystem::getInstance().playEffect(file(soundName)); }
+void playEffect(const char* soundName) {
+    engine::AudioSystem::getInstance().playEffect(file(soundName));
+}
 
 }  // namespace PlaySound

@@ -10,7 +10,7 @@
 // Where the play model takes its chance from. Production seeds a Mersenne Twister from the
 // system's nondeterministic source; tests pin a seed or script the draws.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // A uniform integer in [low, high], both bounds included (low <= high).
     virtual int uniform(int low, int high) = 0;
@@ -20,8 +20,9 @@ public:
 // of the 2^32 range are drawn again, so no value is favoured the way a plain modulo would.
 template <class Generator>
 int drawUniform(Generator& next, int low, int high) {
-    const std::uint64_t span =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - static_cast<std::int64_t>(low)) + 1u;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) -
+                                                          static_cast<std::int64_t>(low)) +
+                               1u;
     constexpr std::uint64_t words = std::uint64_t{1} << 32;
     if (span >= words) {
         return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(next()));
@@ -31,11 +32,12 @@ int drawUniform(Generator& next, int low, int high) {
     do {
         word = static_cast<std::uint32_t>(next());
     } while (word >= limit);
-    return static_cast<int>(static_cast<std::int64_t>(low) + static_cast<std::int64_t>(word % span));
+    return static_cast<int>(static_cast<std::int64_t>(low) +
+                            static_cast<std::int64_t>(word % span));
 }
 
 class SeededRandomSource final : public RandomSource {
-public:
+  public:
     explicit SeededRandomSource(std::uint32_t seed) : engine_(seed) {}
 
     // A source seeded from the system's nondeterministic random device; should the device
@@ -48,7 +50,8 @@ public:
             source->engine_.seed(seeds);
         } catch (const std::exception&) {
             const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-            std::seed_seq seeds{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+            std::seed_seq seeds{static_cast<std::uint32_t>(ticks),
+                                static_cast<std::uint32_t>(ticks >> 32)};
             source->engine_.seed(seeds);
         }
         return source;
@@ -61,6 +64,6 @@ public:
         return drawUniform(engine_, low, high);
     }
 
-private:
+  private:
     std::mt19937 engine_;
 };

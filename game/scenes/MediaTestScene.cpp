@@ -17,9 +17,14 @@
 
 namespace {
 
-const SceneRegistration kWebView("webview", [] { return MediaTestScene::create(MediaTestScene::Kind::WebView); });
-const SceneRegistration kEffects("effects", [] { return MediaTestScene::create(MediaTestScene::Kind::Effects); });
-const SceneRegistration kVideo("video", [] { return MediaTestScene::create(MediaTestScene::Kind::Video); });
+const SceneRegistration kWebView("webview", [] {
+    return MediaTestScene::create(MediaTestScene::Kind::WebView);
+});
+const SceneRegistration kEffects("effects", [] {
+    return MediaTestScene::create(MediaTestScene::Kind::Effects);
+});
+const SceneRegistration kVideo("video",
+                               [] { return MediaTestScene::create(MediaTestScene::Kind::Video); });
 
 }  // namespace
 
@@ -44,7 +49,9 @@ const char* MediaTestScene::samplePage() {
 </body></html>)";
 }
 
-MediaTestScene* MediaTestScene::create(Kind kind) { return engine::createAutoreleased<MediaTestScene>(kind); }
+MediaTestScene* MediaTestScene::create(Kind kind) {
+    return engine::createAutoreleased<MediaTestScene>(kind);
+}
 
 bool MediaTestScene::init(Kind kind) {
     const engine::Size size = engine::Director::getInstance()->getVisibleSize();
@@ -57,9 +64,12 @@ bool MediaTestScene::init(Kind kind) {
         status_->setPosition(origin.x + size.width / 2, origin.y + 60);
         addChild(status_, 10);
     }
-    if (kind == Kind::WebView) buildWebView();
-    else if (kind == Kind::Video) buildVideo();
-    else buildEffects();
+    if (kind == Kind::WebView)
+        buildWebView();
+    else if (kind == Kind::Video)
+        buildVideo();
+    else
+        buildEffects();
     return true;
 }
 
@@ -80,10 +90,12 @@ void MediaTestScene::buildWebView() {
         web_->setVisible(false);
         setStatus("ページからの合図: " + url);
     });
-    web_->setOnDidFailLoading([this](engine::WebView*, const std::string& url) { setStatus("読み込めません: " + url); });
+    web_->setOnDidFailLoading(
+        [this](engine::WebView*, const std::string& url) { setStatus("読み込めません: " + url); });
     addChild(web_);
     // Relative pictures resolve beside the resource set's single pictures.
-    std::string picture = engine::FileUtils::getInstance()->fullPathForFilename("defaultProfile.png");
+    std::string picture =
+        engine::FileUtils::getInstance()->fullPathForFilename("defaultProfile.png");
     std::string base = picture.empty() ? std::string("file:///") : engine::fileUrlForPath(picture);
     web_->loadHTMLString(samplePage(), base);
 }
@@ -99,9 +111,15 @@ void MediaTestScene::buildVideo() {
     video_->setFileName(override && *override ? override : "OpeningMovie/OpeningMovie.mp4");
     video_->addEventListener([this](engine::VideoPlayer* player, engine::VideoPlayer::EventType e) {
         switch (e) {
-            case engine::VideoPlayer::EventType::Playing: setStatus("再生中"); break;
-            case engine::VideoPlayer::EventType::Paused: setStatus("一時停止"); break;
-            case engine::VideoPlayer::EventType::Stopped: setStatus("停止"); break;
+            case engine::VideoPlayer::EventType::Playing:
+                setStatus("再生中");
+                break;
+            case engine::VideoPlayer::EventType::Paused:
+                setStatus("一時停止");
+                break;
+            case engine::VideoPlayer::EventType::Stopped:
+                setStatus("停止");
+                break;
             case engine::VideoPlayer::EventType::Completed:
                 setStatus(player->getFramesShown() > 0 ? "再生終了" : "動画を開けません");
                 break;

@@ -19,7 +19,7 @@ class WebView;
 // "video": the opening movie (or the file named by QUORVEL_MEDIA_TEST_VIDEO) letterboxed in a
 // square player in the middle of the screen, with the player's last event written below it.
 class MediaTestScene : public engine::Scene {
-public:
+  public:
     enum class Kind { WebView, Video, Effects };
     static MediaTestScene* create(Kind kind);
     bool init() override { return true; }
@@ -27,7 +27,7 @@ public:
 
     static const char* samplePage();
 
-private:
+  private:
     void buildWebView();
     void buildVideo();
     void buildEffects();

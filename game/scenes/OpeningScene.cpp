@@ -40,7 +40,9 @@ Scene* OpeningScene::createScene() {
     return scene;
 }
 
-OpeningScene* OpeningScene::create() { return createAutoreleased<OpeningScene>(); }
+OpeningScene* OpeningScene::create() {
+    return createAutoreleased<OpeningScene>();
+}
 
 bool OpeningScene::init() {
     if (!Layer::init()) return false;
@@ -65,8 +67,9 @@ void OpeningScene::createVideoPlayer() {
     videoPlayer->setContentSize(Size(kPlayerSide, kPlayerSide));
     videoPlayer->setPosition(centre);
     videoPlayer->setKeepAspectRatioEnabled(true);
-    videoPlayer->addEventListener(
-        [this](VideoPlayer* sender, VideoPlayer::EventType event) { videoEventCallback(sender, event); });
+    videoPlayer->addEventListener([this](VideoPlayer* sender, VideoPlayer::EventType event) {
+        videoEventCallback(sender, event);
+    });
     addChild(videoPlayer);
 
     Texture* pictureTexture = TextureCache::getInstance()->addImage(kLaunchPicture);
@@ -78,11 +81,12 @@ void OpeningScene::createVideoPlayer() {
     picture->setPosition(centre);
     addChild(picture);
     // Run by the layer rather than the picture: taking the picture away stops its own actions.
-    runAction(Sequence::create(DelayTime::create(kLaunchPictureSeconds), CallFunc::create([this, picture] {
-        picture->removeFromParent();
-        TextureCache::getInstance()->removeTextureForKey(kLaunchPicture);
-        playVideo();
-    })));
+    runAction(Sequence::create(DelayTime::create(kLaunchPictureSeconds),
+                               CallFunc::create([this, picture] {
+                                   picture->removeFromParent();
+                                   TextureCache::getInstance()->removeTextureForKey(kLaunchPicture);
+                                   playVideo();
+                               })));
 }
 
 void OpeningScene::playVideo() {

@@ -15,7 +15,7 @@ class Scene;
 // movie full screen. A tap, the movie's end or a pause of the player leads on, once, to the
 // follow-up scene (the title scene, which registers itself as "title").
 class OpeningScene : public engine::Layer {
-public:
+  public:
     // Builds the scene that leads on from the opening; null leaves the opening on screen.
     using FollowUp = std::function<engine::Scene*()>;
 
@@ -43,7 +43,7 @@ public:
 
     bool init() override;
 
-private:
+  private:
     engine::ui::Layout* touchArea = nullptr;
     engine::VideoPlayer* videoPlayer = nullptr;
     bool playing = false;

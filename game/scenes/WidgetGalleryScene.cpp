@@ -24,11 +24,13 @@ constexpr const char* kLayout = "Test/Widgets.csb";
 
 // The switch's pictures are drawn here (a pill, a pill outline, a knob), so the test screen
 // needs no art of its own. Pixels are made at the content scale, so they stay sharp in L.
-engine::Sprite* pillSprite(const std::string& key, float w, float h, engine::Color4B fill, engine::Color4B edge,
-                           float edgeWidth, bool circle) {
+engine::Sprite* pillSprite(const std::string& key, float w, float h, engine::Color4B fill,
+                           engine::Color4B edge, float edgeWidth, bool circle) {
     engine::Director* director = engine::Director::getInstance();
-    const float scale = director->getContentScaleFactor() > 0 ? director->getContentScaleFactor() : 1.0f;
-    const int pw = static_cast<int>(std::lround(w * scale)), ph = static_cast<int>(std::lround(h * scale));
+    const float scale =
+        director->getContentScaleFactor() > 0 ? director->getContentScaleFactor() : 1.0f;
+    const int pw = static_cast<int>(std::lround(w * scale)),
+              ph = static_cast<int>(std::lround(h * scale));
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     engine::Texture* tex = cache->getTextureForKey(key);
     if (!tex) {
@@ -61,7 +63,8 @@ engine::Sprite* pillSprite(const std::string& key, float w, float h, engine::Col
 engine::ui::Widget* makeRow(int rank, const std::string& name, const std::string& score) {
     auto* row = engine::ui::Layout::create();
     row->setContentSize({440, 56});
-    row->setBackGroundColor(rank % 2 ? engine::Color4B{255, 230, 170, 255} : engine::Color4B{255, 244, 214, 255});
+    row->setBackGroundColor(rank % 2 ? engine::Color4B{255, 230, 170, 255}
+                                     : engine::Color4B{255, 244, 214, 255});
     if (auto* r = engine::ui::TextBMFont::create(std::to_string(rank), "white_yellow.fnt")) {
         r->setPosition(34, 28);
         r->setName("UserRank");
@@ -86,7 +89,9 @@ engine::ui::Widget* makeRow(int rank, const std::string& name, const std::string
 
 }  // namespace
 
-WidgetGalleryScene* WidgetGalleryScene::create() { return engine::createAutoreleased<WidgetGalleryScene>(); }
+WidgetGalleryScene* WidgetGalleryScene::create() {
+    return engine::createAutoreleased<WidgetGalleryScene>();
+}
 
 bool WidgetGalleryScene::init() {
     if (!Scene::init()) return false;
@@ -108,11 +113,13 @@ bool WidgetGalleryScene::init() {
         });
     }
     if (auto* list = findNodeByPath<engine::ui::ListView>(root, "Controls/ListView")) {
-        const char* names[] = {"くまのすけ", "はちみつ姫", "ミツバチ先生", "Honey Bear", "こぐま", "あめいろ", "Quorvel"};
+        const char* names[] = {"くまのすけ", "はちみつ姫", "ミツバチ先生", "Honey Bear",
+                               "こぐま",     "あめいろ",   "Quorvel"};
         int score = 2480000;
         for (int i = 0; i < 7; ++i) {
             char text[32];
-            std::snprintf(text, sizeof text, "%d,%03d,%03d", score / 1000000, score / 1000 % 1000, score % 1000);
+            std::snprintf(text, sizeof text, "%d,%03d,%03d", score / 1000000, score / 1000 % 1000,
+                          score % 1000);
             list->pushBackCustomItem(makeRow(i + 1, names[i], text));
             score -= 213457;
         }

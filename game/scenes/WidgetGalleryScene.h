@@ -6,7 +6,7 @@
 // bitmap-font text, a list view of rows and the on/off switch, for looking at and for
 // driving by injected touches.
 class WidgetGalleryScene : public engine::Scene {
-public:
+  public:
     static WidgetGalleryScene* create();
     bool init() override;
 };

@@ -28,8 +28,8 @@ struct ClientResult {
 std::string basicHeader(const server::Config& c) {
     const std::string cred = c.get("basic_user") + ":" + c.get("basic_password");
     std::string out(sodium_base64_encoded_len(cred.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(cred.data()), cred.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(cred.data()),
+                      cred.size(), sodium_base64_VARIANT_ORIGINAL);
     out.pop_back();
     return "Basic " + out;
 }
@@ -44,17 +44,25 @@ int main(int argc, char** argv) {
         for (int i = 1; i + 1 < argc; i += 2) {
             const std::string a = argv[i];
             const std::string v = argv[i + 1];
-            if (a == "--port") port = std::stoi(v);
-            else if (a == "--clients") clients = std::stoi(v);
-            else if (a == "--seconds") seconds = std::stod(v);
-            else if (a == "--config") configPath = v;
-            else if (a == "--db") dbPath = v;
+            if (a == "--port")
+                port = std::stoi(v);
+            else if (a == "--clients")
+                clients = std::stoi(v);
+            else if (a == "--seconds")
+                seconds = std::stod(v);
+            else if (a == "--config")
+                configPath = v;
+            else if (a == "--db")
+                dbPath = v;
         }
     } catch (const std::exception&) {
         port = 0;  // reported as a usage error below
     }
-    if (port <= 0 || clients <= 0 || clients > 256 || seconds <= 0 || seconds > 600 || dbPath.empty()) {
-        std::fprintf(stderr, "usage: quorvel-load --port P --db FILE [--clients N<=256] [--seconds S<=600] [--config FILE]\n");
+    if (port <= 0 || clients <= 0 || clients > 256 || seconds <= 0 || seconds > 600 ||
+        dbPath.empty()) {
+        std::fprintf(stderr,
+                     "usage: quorvel-load --port P --db FILE [--clients N<=256] [--seconds S<=600] "
+                     "[--config FILE]\n");
         return 2;
     }
     if (sodium_init() < 0) return 1;
@@ -107,7 +115,8 @@ int main(int argc, char** argv) {
                         break;
                     default:
                         path = "/common/api/heart/quorvel.json";
-                        body = "game_user_id=" + r.userId + "&heart_count=-1&fluctuation=4&reason=gameStart";
+                        body = "game_user_id=" + r.userId +
+                               "&heart_count=-1&fluctuation=4&reason=gameStart";
                 }
                 ++k;
                 ++r.requests;
@@ -121,7 +130,8 @@ int main(int argc, char** argv) {
         });
     }
     for (auto& th : threads) th.join();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     long requests = 0, errors = 0, sent = 0, found = 0;
     sqlite3* db = nullptr;
@@ -153,6 +163,7 @@ int main(int argc, char** argv) {
     std::printf("clients %d, seconds %.1f\n", clients, elapsed);
     std::printf("requests %ld, requests/s %.0f\n", requests, requests / elapsed);
     std::printf("errors %ld\n", errors);
-    std::printf("scores acknowledged %ld, found in database %ld, missing %ld\n", sent, found, sent - found);
+    std::printf("scores acknowledged %ld, found in database %ld, missing %ld\n", sent, found,
+                sent - found);
     return errors == 0 && found == sent ? 0 : 1;
 }

@@ -16,7 +16,7 @@ namespace {
 const std::string kBurst = std::string(QUORVEL_ASSET_DIR) + "/Particles/StarBurst.plist";
 
 class StarBurstAsset : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         RandomSource::setInstance(&random_);
@@ -36,7 +36,8 @@ TEST_F(StarBurstAsset, BurstsOnceWithItsOwnStarTexture) {
     ASSERT_TRUE(std::filesystem::exists(kBurst)) << kBurst << " is built by the assets target";
     RefPtr<ParticleSystem> burst(ParticleSystem::create(kBurst));
     ASSERT_TRUE(burst);
-    EXPECT_NE(burst->getTexture(), nullptr) << "StarBurst_star.png should sit beside the definition";
+    EXPECT_NE(burst->getTexture(), nullptr)
+        << "StarBurst_star.png should sit beside the definition";
     EXPECT_EQ(burst->getBlendMode(), BlendMode::Additive);
     int most = 0;
     for (int frame = 0; frame < 60 * 4; ++frame) {

@@ -16,7 +16,8 @@ const std::string kShapes = std::string(QUORVEL_ASSET_DIR) + "/Physics/GameMainS
 
 struct PlayPhysicsAsset : ::testing::Test {
     void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(kShapes)) << kShapes << " is built by the assets target";
+        ASSERT_TRUE(std::filesystem::exists(kShapes))
+            << kShapes << " is built by the assets target";
         cache = engine::PhysicsShapeCache::getInstance();
         cache->removeAllShapes();
         ASSERT_TRUE(cache->addShapesWithFile(kShapes));
@@ -27,7 +28,8 @@ struct PlayPhysicsAsset : ::testing::Test {
 
 // A dynamic body with the named shape; balls pass through one another (one collision group), so
 // each meets the walls on its own.
-b2Body* throwBall(engine::PhysicsShapeCache* cache, b2World& world, const char* shape, b2Vec2 at, b2Vec2 velocity) {
+b2Body* throwBall(engine::PhysicsShapeCache* cache, b2World& world, const char* shape, b2Vec2 at,
+                  b2Vec2 velocity) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = at;
@@ -60,8 +62,9 @@ TEST_F(PlayPhysicsAsset, BallsThrownAtTheTopBottomAndCornersStayInsideTheJar) {
         const float a = static_cast<float>(i) * 3.0f * 3.14159265f / 180.0f;
         const b2Vec2 dir(std::cos(a), std::sin(a));
         if (std::abs(dir.y) * 300.0f < 230.0f * std::abs(dir.x)) continue;
-        balls.push_back(throwBall(cache, world, i % 2 ? "GameMainScene_subtractionBall" : "GameMainScene_ball",
-                                  b2Vec2(dir.x * 120.0f / kPtm, dir.y * 120.0f / kPtm), 1.0f * dir));
+        balls.push_back(
+            throwBall(cache, world, i % 2 ? "GameMainScene_subtractionBall" : "GameMainScene_ball",
+                      b2Vec2(dir.x * 120.0f / kPtm, dir.y * 120.0f / kPtm), 1.0f * dir));
     }
     ASSERT_GT(balls.size(), 60u);
     // Half a second: every ball has met its wall and is on its way back in, long before it
@@ -84,8 +87,9 @@ TEST_F(PlayPhysicsAsset, NewBallsRollInThroughTheOpenSides) {
             SCOPED_TRACE(::testing::Message() << "side " << side << ", y " << y);
             b2World world(b2Vec2(0, 0));
             jarIn(cache, world);
-            b2Body* ball = throwBall(cache, world, "GameMainScene_ball", b2Vec2(side * 365.0f / kPtm, y / kPtm),
-                                     b2Vec2(-side * 0.25f, 0));
+            b2Body* ball =
+                throwBall(cache, world, "GameMainScene_ball",
+                          b2Vec2(side * 365.0f / kPtm, y / kPtm), b2Vec2(-side * 0.25f, 0));
             for (int step = 0; step < 120; ++step) world.Step(1.0f / 60.0f, 8, 3);
             EXPECT_LT(std::abs(ball->GetPosition().x) * kPtm, 250.0f);
         }
@@ -97,7 +101,8 @@ TEST_F(PlayPhysicsAsset, TheHoleStaysUncovered) {
     // (72 units for the 120-unit hole picture).
     b2World world(b2Vec2(0, 0));
     jarIn(cache, world);
-    b2Body* ball = throwBall(cache, world, "GameMainScene_ball", b2Vec2(0, 250.0f / kPtm), b2Vec2(0, -1.0f));
+    b2Body* ball =
+        throwBall(cache, world, "GameMainScene_ball", b2Vec2(0, 250.0f / kPtm), b2Vec2(0, -1.0f));
     for (int step = 0; step < 120; ++step) {
         ball->ApplyForceToCenter(-0.05f * ball->GetMass() * ball->GetPosition(), true);
         world.Step(1.0f / 60.0f, 8, 3);

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     sink = sink + Replies::bootMaxHeart(reply).value_or(0);
     sink = sink + static_cast<int>(Replies::newGameUserId(reply).value_or("").size());
-    if (auto update = Replies::update(reply)) sink = sink + static_cast<int>(update->contacts.size());
+    if (auto update = Replies::update(reply))
+        sink = sink + static_cast<int>(update->contacts.size());
     if (auto ids = Replies::playUserList(reply)) sink = sink + static_cast<int>(ids->size());
     const Replies::RankingReply ranking = Replies::ranking(reply);
     for (const auto& row : ranking.entries) sink = sink + row.score;

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     engine::WebPage page = engine::layoutWebPage(html, options);
     for (const auto& link : page.links) {
-        std::string url = engine::resolveWebUrl("file:///assets/html/agreement/index.html", link.href);
+        std::string url =
+            engine::resolveWebUrl("file:///assets/html/agreement/index.html", link.href);
         (void)engine::WebUrl::parse(url).filePath();
         for (const auto& r : link.areas) (void)page.linkAt(r.origin);
     }

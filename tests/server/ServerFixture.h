@@ -23,7 +23,7 @@ std::string tempDir();
 server::Config testConfig();
 
 class ServerFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -53,7 +53,8 @@ protected:
 
 enum class J { Text, TextOrNull, Object, ObjectOrNull, Array };
 // `v` is an object whose members are exactly `members`, each of the given JSON type.
-void expectShape(const rapidjson::Value& v, std::initializer_list<std::pair<const char*, J>> members);
+void expectShape(const rapidjson::Value& v,
+                 std::initializer_list<std::pair<const char*, J>> members);
 // The seeded demo world's game user ids, in the order the demo creates them.
 inline constexpr const char* kHana = "100001";
 inline constexpr const char* kMitsu = "100002";

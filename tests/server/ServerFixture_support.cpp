@@ -1,17 +1,18 @@
-#include "ServerFixture.h"
-
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
+
+#include "ServerFixture.h"
 
 namespace servertest {
 
 std::string tempDir() {
     static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quorvel-server-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("quorvel-server-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -25,18 +26,29 @@ server::Config testConfig() {
     return c;
 }
 
-void expectShape(const rapidjson::Value& v, std::initializer_list<std::pair<const char*, J>> members) {
+void expectShape(const rapidjson::Value& v,
+                 std::initializer_list<std::pair<const char*, J>> members) {
     ASSERT_TRUE(v.IsObject());
     EXPECT_EQ(v.MemberCount(), members.size());
     for (const auto& [name, type] : members) {
         ASSERT_TRUE(v.HasMember(name)) << "missing member " << name;
         const auto& m = v[name];
         switch (type) {
-            case J::Text: EXPECT_TRUE(m.IsString()) << name; break;
-            case J::TextOrNull: EXPECT_TRUE(m.IsString() || m.IsNull()) << name; break;
-            case J::Object: EXPECT_TRUE(m.IsObject()) << name; break;
-            case J::ObjectOrNull: EXPECT_TRUE(m.IsObject() || m.IsNull()) << name; break;
-            case J::Array: EXPECT_TRUE(m.IsArray()) << name; break;
+            case J::Text:
+                EXPECT_TRUE(m.IsString()) << name;
+                break;
+            case J::TextOrNull:
+                EXPECT_TRUE(m.IsString() || m.IsNull()) << name;
+                break;
+            case J::Object:
+                EXPECT_TRUE(m.IsObject()) << name;
+                break;
+            case J::ObjectOrNull:
+                EXPECT_TRUE(m.IsObject() || m.IsNull()) << name;
+                break;
+            case J::Array:
+                EXPECT_TRUE(m.IsArray()) << name;
+                break;
         }
     }
 }
@@ -90,7 +102,8 @@ Reply toReply(const httplib::Result& res) {
 
 }  // namespace
 
-Reply ServerFixture::post(const std::string& path, const std::string& body, const std::string& authorization) {
+Reply ServerFixture::post(const std::string& path, const std::string& body,
+                          const std::string& authorization) {
     httplib::Client c("127.0.0.1", port_);
     httplib::Headers h;
     if (!authorization.empty()) h.emplace("Authorization", authorization);
@@ -105,12 +118,15 @@ Reply ServerFixture::get(const std::string& path) {
 std::string ServerFixture::newGuest() {
     Reply r = api("new", "token=&career=Android");
     EXPECT_EQ(r.status, 200) << r.body;
-    return r.json.IsObject() && r.json.HasMember("game_user_id") ? r.json["game_user_id"].GetString() : "";
+    return r.json.IsObject() && r.json.HasMember("game_user_id")
+               ? r.json["game_user_id"].GetString()
+               : "";
 }
 
 std::string ServerFixture::loginParlo(const std::string& parloId, std::string* tokenOut) {
     Reply page = post("/parlo/auth",
-                      "user_id=" + parloId + "&password=parlo-demo&x-success=quorvel%3A%2F%2FauthAcceptTranslation",
+                      "user_id=" + parloId +
+                          "&password=parlo-demo&x-success=quorvel%3A%2F%2FauthAcceptTranslation",
                       "");
     EXPECT_EQ(page.status, 200) << page.body;
     const std::string marker = "quorvel://authAcceptTranslation?token=";
@@ -122,7 +138,9 @@ std::string ServerFixture::loginParlo(const std::string& parloId, std::string* t
     if (tokenOut) *tokenOut = token;
     Reply r = api("new", "token=" + token + "&career=Android");
     EXPECT_EQ(r.status, 200) << r.body;
-    return r.json.IsObject() && r.json.HasMember("game_user_id") ? r.json["game_user_id"].GetString() : "";
+    return r.json.IsObject() && r.json.HasMember("game_user_id")
+               ? r.json["game_user_id"].GetString()
+               : "";
 }
 
 }  // namespace servertest

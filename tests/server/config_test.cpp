@@ -1,3 +1,5 @@
+#include "server/Config.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,15 +7,16 @@
 #include <fstream>
 
 #include "ServerFixture.h"
-#include "server/Config.h"
 
 TEST(Config, FileLinesThenEnvironmentOverrides) {
     const std::string dir = servertest::tempDir();
-    std::ofstream(dir + "/q.conf") << "# comment\n\n  basic_user =  someone  \r\nbasic_password=a=b#c\nnot a pair\n";
+    std::ofstream(dir + "/q.conf")
+        << "# comment\n\n  basic_user =  someone  \r\nbasic_password=a=b#c\nnot a pair\n";
     server::Config c = server::Config::withDefaults();
     ASSERT_TRUE(c.load(dir + "/q.conf"));
     EXPECT_EQ(c.get("basic_user"), "someone");
-    EXPECT_EQ(c.get("basic_password"), "a=b#c") << "only the first '=' splits; '#' inside a value stays";
+    EXPECT_EQ(c.get("basic_password"), "a=b#c")
+        << "only the first '=' splits; '#' inside a value stays";
     EXPECT_EQ(c.get("api_root"), "http://127.0.0.1:8765/common/api/");
     EXPECT_EQ(c.get("unknown", "fallback"), "fallback");
     setenv("QUORVEL_BASIC_USER", "from-env", 1);

@@ -1,4 +1,6 @@
 // Group commits: a failing request undoes only its own writes; the others in its group stay.
+#include "server/Database.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "ServerFixture.h"
-#include "server/Database.h"
 
 TEST(Database, FailedJobLeavesNothingWhileItsGroupIsKept) {
     const std::string dir = servertest::tempDir();
@@ -21,10 +22,14 @@ TEST(Database, FailedJobLeavesNothingWhileItsGroupIsKept) {
                 try {
                     db.runDurably([&] {
                         server::Transaction tx(db);
-                        server::Statement st(db.handle(), "INSERT INTO notices (title, item_id, number, starts_at) VALUES (?, 0, ?, 0)");
+                        server::Statement st(db.handle(),
+                                             "INSERT INTO notices (title, item_id, number, "
+                                             "starts_at) VALUES (?, 0, ?, 0)");
                         st.bindAll({std::string("n"), int64_t{i}}).run();
                         tx.commit();
-                        server::Statement again(db.handle(), "INSERT INTO notices (title, item_id, number, starts_at) VALUES ('late', 0, ?, 0)");
+                        server::Statement again(db.handle(),
+                                                "INSERT INTO notices (title, item_id, number, "
+                                                "starts_at) VALUES ('late', 0, ?, 0)");
                         again.bind(1, int64_t{i}).run();
                         if (i % 3 == 0) throw std::runtime_error("refused after writing");
                     });

@@ -8,7 +8,7 @@ using namespace servertest;
 namespace {
 
 class Endpoints : public ServerFixture {
-protected:
+  protected:
     void SetUp() override {
         ServerFixture::SetUp();
         startServer(true, localTime(2026, 12, 23, 12, 0, 0));  // a Wednesday
@@ -16,7 +16,8 @@ protected:
 };
 
 bool isDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // "YYYY-MM-DD HH:MM:SS"
@@ -24,7 +25,8 @@ bool isDateText(const std::string& s) {
     const std::string shape = "dddd-dd-dd dd:dd:dd";
     if (s.size() != shape.size()) return false;
     for (size_t i = 0; i < s.size(); ++i)
-        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != shape[i]) return false;
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != shape[i])
+            return false;
     return true;
 }
 
@@ -46,7 +48,8 @@ TEST_F(Endpoints, AccountsAnswerWithTheMembersTheGameReads) {
     Reply login = api("login", "game_user_id=" + guestId + "&gem=50&coin=1000&heart=5");
     EXPECT_EQ(login.status, 200);
     EXPECT_TRUE(login.json.IsObject());
-    Reply heart = api("heart", "game_user_id=" + guestId + "&heart_count=-1&fluctuation=4&reason=gameStart");
+    Reply heart =
+        api("heart", "game_user_id=" + guestId + "&heart_count=-1&fluctuation=4&reason=gameStart");
     EXPECT_EQ(heart.status, 200);
     EXPECT_TRUE(heart.json.IsObject());
 
@@ -66,7 +69,8 @@ TEST_F(Endpoints, ParloPlayerGetsProfileContactsAndPlayingFriends) {
     Reply up = api("update", "game_user_id=" + id);
     ASSERT_EQ(up.status, 200);
     expectShape(up.json, {{"parlo_user", J::Object}, {"parlo_address", J::Array}});
-    expectShape(up.json["parlo_user"], {{"user_id", J::Text}, {"display_name", J::TextOrNull}, {"image_url", J::Text}});
+    expectShape(up.json["parlo_user"],
+                {{"user_id", J::Text}, {"display_name", J::TextOrNull}, {"image_url", J::Text}});
     EXPECT_STREQ(up.json["parlo_user"]["user_id"].GetString(), "pl_hana");
     EXPECT_STREQ(up.json["parlo_user"]["display_name"].GetString(), "はな");
     std::map<std::string, std::string> gameIds;
@@ -75,14 +79,15 @@ TEST_F(Endpoints, ParloPlayerGetsProfileContactsAndPlayingFriends) {
                         {"game_user_id", J::TextOrNull},
                         {"parlo_display_name", J::TextOrNull},
                         {"parlo_image_url", J::TextOrNull}});
-        gameIds[c["follower_parlo_user_id"].GetString()] = c["game_user_id"].IsNull() ? "-" : c["game_user_id"].GetString();
+        gameIds[c["follower_parlo_user_id"].GetString()] =
+            c["game_user_id"].IsNull() ? "-" : c["game_user_id"].GetString();
     }
     EXPECT_EQ(gameIds, (std::map<std::string, std::string>{{"pl_aoi", "-"},
-                                                            {"pl_kuma", kKuma},
-                                                            {"pl_mitsu", kMitsu},
-                                                            {"pl_obrien", kOBrien},
-                                                            {"pl_ren", "-"},
-                                                            {"pl_suzu", kSuzu}}));
+                                                           {"pl_kuma", kKuma},
+                                                           {"pl_mitsu", kMitsu},
+                                                           {"pl_obrien", kOBrien},
+                                                           {"pl_ren", "-"},
+                                                           {"pl_suzu", kSuzu}}));
 
     Reply players = api("playUserList", "game_user_id=" + id);
     ASSERT_TRUE(players.json.IsArray());
@@ -103,7 +108,8 @@ TEST_F(Endpoints, RankingsListFriendsFromZeroWithScoresAsTexts) {
     ASSERT_TRUE(r.json.IsObject());
     EXPECT_FALSE(r.json.HasMember("error"));
     expectShape(r.json["my_ranking_score"], {{"game_user_id", J::Text}, {"score", J::Text}});
-    EXPECT_STREQ(r.json["my_ranking_score"]["score"].GetString(), "9000") << "the week's best, not the last";
+    EXPECT_STREQ(r.json["my_ranking_score"]["score"].GetString(), "9000")
+        << "the week's best, not the last";
     // Friends who play, best first; one who has not played this week shows 0.
     const std::vector<std::pair<std::string, std::string>> expected = {
         {kKuma, "11300"}, {kMitsu, "8800"}, {kSuzu, "6400"}, {kOBrien, "0"}};
@@ -117,8 +123,10 @@ TEST_F(Endpoints, RankingsListFriendsFromZeroWithScoresAsTexts) {
 
     Reply old = api("oldRanking", std::string("game_user_id=") + kHana);
     ASSERT_EQ(old.status, 200);
-    const std::initializer_list<std::pair<const char*, J>> entry = {
-        {"game_user_id", J::Text}, {"score", J::Text}, {"parlo_display_name", J::Text}, {"parlo_image_url", J::Text}};
+    const std::initializer_list<std::pair<const char*, J>> entry = {{"game_user_id", J::Text},
+                                                                    {"score", J::Text},
+                                                                    {"parlo_display_name", J::Text},
+                                                                    {"parlo_image_url", J::Text}};
     expectShape(old.json["my_ranking_score"], entry);
     EXPECT_STREQ(old.json["my_ranking_score"]["score"].GetString(), "12000");
     // Last week only the friends who played take a place (suzu did not).
@@ -152,7 +160,8 @@ TEST_F(Endpoints, MailListCarriesPresentsRequestsAndNoticesAsTexts) {
         ids.insert(p["id"].GetString());
     }
     ASSERT_EQ(r.json["request"].Size(), 1u);
-    expectShape(r.json["request"][0], {{"id", J::Text}, {"request_at", J::Text}, {"game_user_id", J::Text}});
+    expectShape(r.json["request"][0],
+                {{"id", J::Text}, {"request_at", J::Text}, {"game_user_id", J::Text}});
     EXPECT_STREQ(r.json["request"][0]["game_user_id"].GetString(), kSuzu);
     ids.insert(r.json["request"][0]["id"].GetString());
     // Notices come as an array of arrays, with the server's item codes 1 coins, 2 jewels, 3 lives.
@@ -160,7 +169,10 @@ TEST_F(Endpoints, MailListCarriesPresentsRequestsAndNoticesAsTexts) {
     ASSERT_TRUE(r.json["advertising"][0].IsArray());
     std::set<std::string> items;
     for (const auto& n : r.json["advertising"][0].GetArray()) {
-        expectShape(n, {{"advertising_id", J::Text}, {"advertising_at", J::Text}, {"item_id", J::Text}, {"number", J::Text}});
+        expectShape(n, {{"advertising_id", J::Text},
+                        {"advertising_at", J::Text},
+                        {"item_id", J::Text},
+                        {"number", J::Text}});
         items.insert(n["item_id"].GetString());
         ids.insert(n["advertising_id"].GetString());
     }
@@ -168,19 +180,27 @@ TEST_F(Endpoints, MailListCarriesPresentsRequestsAndNoticesAsTexts) {
     EXPECT_EQ(ids.size(), 6u) << "the game groups mails by id, so ids never repeat across kinds";
 
     EXPECT_EQ(api("receive", std::string("receive=all&game_user_id=") + kHana).status, 200);
-    EXPECT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + *ids.begin() + "&box=all").status, 200);
+    EXPECT_EQ(
+        api("box", std::string("game_user_id=") + kHana + "&id[]=" + *ids.begin() + "&box=all")
+            .status,
+        200);
 }
 
 TEST_F(Endpoints, SocialSendsAnswerWithJsonObjects) {
-    const std::string ret = "url_parameter=quorvel://x-callback-url/1.0/acceptTranslation&image_url=http://127.0.0.1:8765/static/icon.png";
+    const std::string ret =
+        "url_parameter=quorvel://x-callback-url/1.0/acceptTranslation&image_url=http://"
+        "127.0.0.1:8765/static/icon.png";
     const std::vector<std::pair<std::string, std::string>> calls = {
-        {"present", ret + "&game_user_id=" + kHana + "&present_game_user_id=" + kKuma + "&was_present=0"},
+        {"present",
+         ret + "&game_user_id=" + kHana + "&present_game_user_id=" + kKuma + "&was_present=0"},
         {"present", std::string("game_user_id=") + kHana + "&present_game_user_id=" + kMitsu +
                         "&was_present=2&image_url=http://127.0.0.1:8765/static/icon.png"
                         "&url_parameter=quorvel://x-callback-url/1.0/acceptTranslation"},
         {"request", ret + "&game_user_id=" + kHana + "&request_game_user_id=" + kSuzu},
-        {"invitation", "url_parameter=http://127.0.0.1:8765/share&image_url=http://127.0.0.1:8765/static/icon.png"
-                       "&game_user_id=" + std::string(kHana) + "&invitation_parlo_user_id=pl_ren"},
+        {"invitation",
+         "url_parameter=http://127.0.0.1:8765/share&image_url=http://127.0.0.1:8765/static/icon.png"
+         "&game_user_id=" +
+             std::string(kHana) + "&invitation_parlo_user_id=pl_ren"},
     };
     for (const auto& [piece, body] : calls) {
         Reply r = api(piece, body);

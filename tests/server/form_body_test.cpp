@@ -5,7 +5,8 @@
 using server::FormBody;
 
 TEST(FormBody, DecodesPairsInOrderWithRepeatedKeys) {
-    const auto f = FormBody::parse("game_user_id=100&id[]=7&id%5B%5D=8&box=all&name=O%27Brien+%E3%81%AF&empty=&flag");
+    const auto f = FormBody::parse(
+        "game_user_id=100&id[]=7&id%5B%5D=8&box=all&name=O%27Brien+%E3%81%AF&empty=&flag");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->get("game_user_id"), "100");
     EXPECT_EQ(f->all("id[]"), (std::vector<std::string>{"7", "8"}));
@@ -14,7 +15,8 @@ TEST(FormBody, DecodesPairsInOrderWithRepeatedKeys) {
     EXPECT_EQ(f->get("flag"), "");
     EXPECT_FALSE(f->get("missing"));
     // The game writes its return address unencoded; it must come through as sent.
-    const auto raw = FormBody::parse("url_parameter=quorvel://x-callback-url/1.0/acceptTranslation&image_url=http://h/i.png");
+    const auto raw = FormBody::parse(
+        "url_parameter=quorvel://x-callback-url/1.0/acceptTranslation&image_url=http://h/i.png");
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->get("url_parameter"), "quorvel://x-callback-url/1.0/acceptTranslation");
     EXPECT_EQ(raw->get("image_url"), "http://h/i.png");
@@ -23,7 +25,8 @@ TEST(FormBody, DecodesPairsInOrderWithRepeatedKeys) {
 }
 
 TEST(FormBody, RejectsBodiesThatAreNotForms) {
-    for (const char* bad : {"a=%", "a=%4", "a=%zz", "=value", "a=%00", "a=%C3%28", "a=%ED%A0%80", "a=%C0%AF"})
+    for (const char* bad :
+         {"a=%", "a=%4", "a=%zz", "=value", "a=%00", "a=%C3%28", "a=%ED%A0%80", "a=%C0%AF"})
         EXPECT_FALSE(FormBody::parse(bad)) << bad;
 }
 

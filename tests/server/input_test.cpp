@@ -6,7 +6,7 @@ using namespace servertest;
 namespace {
 
 class Input : public ServerFixture {
-protected:
+  protected:
     void SetUp() override {
         ServerFixture::SetUp();
         startServer(true, localTime(2026, 12, 23, 12, 0, 0));
@@ -24,9 +24,10 @@ protected:
 TEST_F(Input, EveryApiCallNeedsTheConfiguredCredential) {
     const std::string body = std::string("game_user_id=") + kHana + "&score=100";
     const int64_t before = plays();
-    for (const std::string& auth : {std::string(), std::string("Basic cXVvcnZlbF9jbGllbnQ6aG9uZXktamFyLTg="),
-                                   std::string("Basic cXVvcnZlbF9jbGllbnQ6"), std::string("Bearer x"),
-                                   std::string("Basic cXVvcnZlbF9jbGllbnQ6aG9uZXktamFyLTc=x")}) {
+    for (const std::string& auth :
+         {std::string(), std::string("Basic cXVvcnZlbF9jbGllbnQ6aG9uZXktamFyLTg="),
+          std::string("Basic cXVvcnZlbF9jbGllbnQ6"), std::string("Bearer x"),
+          std::string("Basic cXVvcnZlbF9jbGllbnQ6aG9uZXktamFyLTc=x")}) {
         Reply r = post("/common/api/clear/quorvel.json", body, auth);
         EXPECT_EQ(r.status, 401) << "'" << auth << "'";
         ASSERT_TRUE(r.json.IsObject());
@@ -66,8 +67,14 @@ TEST_F(Input, MalformedBodiesAreRefusedWithAJsonError) {
         {"box", "game_user_id=" + hana + "&box=all", 400},
         {"box", "game_user_id=" + hana + "&id[]=x&box=all", 400},
         {"box", "game_user_id=" + hana + "&id[]=1&box=everything", 400},
-        {"present", "url_parameter=u&image_url=i&game_user_id=" + hana + "&present_game_user_id=100003&was_present=1", 400},
-        {"present", "url_parameter=u&image_url=i&game_user_id=" + hana + "&present_game_user_id=100003&was_present=7", 400},
+        {"present",
+         "url_parameter=u&image_url=i&game_user_id=" + hana +
+             "&present_game_user_id=100003&was_present=1",
+         400},
+        {"present",
+         "url_parameter=u&image_url=i&game_user_id=" + hana +
+             "&present_game_user_id=100003&was_present=7",
+         400},
         {"nothing", "", 404},
     };
     const int64_t before = plays();

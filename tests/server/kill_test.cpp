@@ -14,7 +14,7 @@ namespace {
 
 // The real program as a child process; its first stdout line names the port.
 class ServerProcess {
-public:
+  public:
     ServerProcess(const std::string& db, const std::string& config) {
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -24,14 +24,16 @@ public:
             close(fds[0]);
             close(fds[1]);
             const std::string bin = std::string(QUORVEL_BIN_DIR) + "/quorvel-server";
-            execl(bin.c_str(), bin.c_str(), "--host", "127.0.0.1", "--port", "0", "--db", db.c_str(), "--config",
-                  config.c_str(), "--seed-demo", static_cast<char*>(nullptr));
+            execl(bin.c_str(), bin.c_str(), "--host", "127.0.0.1", "--port", "0", "--db",
+                  db.c_str(), "--config", config.c_str(), "--seed-demo",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
         FILE* out = fdopen(fds[0], "r");
         char line[128] = {};
-        if (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "listening 127.0.0.1:%d", &port_);
+        if (out && std::fgets(line, sizeof line, out))
+            std::sscanf(line, "listening 127.0.0.1:%d", &port_);
         if (out) std::fclose(out);
     }
     ~ServerProcess() { kill9(); }
@@ -44,7 +46,7 @@ public:
     }
     int port() const { return port_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
@@ -55,7 +57,8 @@ class Kill : public ServerFixture {};
 
 TEST_F(Kill, WritesAnsweredBeforeSigkillSurviveARestart) {
     const std::string config = dir_ + "/quorvel.conf";
-    std::ofstream(config) << "basic_user = quorvel_client\nbasic_password = honey-jar-7\nparlo_demo_password = parlo-demo\n";
+    std::ofstream(config) << "basic_user = quorvel_client\nbasic_password = "
+                             "honey-jar-7\nparlo_demo_password = parlo-demo\n";
 
     std::string guest;
     {
@@ -65,8 +68,9 @@ TEST_F(Kill, WritesAnsweredBeforeSigkillSurviveARestart) {
         guest = newGuest();
         ASSERT_FALSE(guest.empty());
         ASSERT_EQ(api("clear", std::string("game_user_id=") + kHana + "&score=98765").status, 200);
-        ASSERT_EQ(api("present", std::string("url_parameter=quorvel://x&image_url=http://i&game_user_id=") + kHana +
-                                     "&present_game_user_id=" + kKuma + "&was_present=0")
+        ASSERT_EQ(api("present",
+                      std::string("url_parameter=quorvel://x&image_url=http://i&game_user_id=") +
+                          kHana + "&present_game_user_id=" + kKuma + "&was_present=0")
                       .status,
                   200);
         first.kill9();  // no shutdown, no checkpoint

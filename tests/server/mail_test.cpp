@@ -6,23 +6,27 @@ using namespace servertest;
 namespace {
 
 const std::string kLinks =
-    "url_parameter=quorvel://x-callback-url/1.0/acceptTranslation&image_url=http://127.0.0.1:8765/static/icon.png";
+    "url_parameter=quorvel://x-callback-url/1.0/acceptTranslation&image_url=http://127.0.0.1:8765/"
+    "static/icon.png";
 
 class Mail : public ServerFixture {
-protected:
+  protected:
     void SetUp() override {
         ServerFixture::SetUp();
         startServer(true, localTime(2026, 12, 23, 12, 0, 0));
     }
     Reply list(const std::string& id) { return api("list", "list=all&game_user_id=" + id); }
-    Reply messagesOf(const std::string& parloId) { return post("/parlo/api/messages", "user_id=" + parloId, kAuth); }
+    Reply messagesOf(const std::string& parloId) {
+        return post("/parlo/api/messages", "user_id=" + parloId, kAuth);
+    }
 };
 
 }  // namespace
 
 TEST_F(Mail, PresentReachesTheFriendOnceAndParloCarriesTheLink) {
     ASSERT_EQ(list(kKuma).json["present"].Size(), 0u);
-    Reply sent = api("present", kLinks + "&game_user_id=" + kHana + "&present_game_user_id=" + kKuma + "&was_present=0");
+    Reply sent = api("present", kLinks + "&game_user_id=" + kHana +
+                                    "&present_game_user_id=" + kKuma + "&was_present=0");
     ASSERT_EQ(sent.status, 200) << sent.body;
 
     Reply inbox = list(kKuma);
@@ -38,7 +42,8 @@ TEST_F(Mail, PresentReachesTheFriendOnceAndParloCarriesTheLink) {
     ASSERT_EQ(msgs.json.Size(), 1u);
     EXPECT_STREQ(msgs.json[0]["kind"].GetString(), "present");
     EXPECT_STREQ(msgs.json[0]["from"].GetString(), "pl_hana");
-    EXPECT_STREQ(msgs.json[0]["url_parameter"].GetString(), "quorvel://x-callback-url/1.0/acceptTranslation");
+    EXPECT_STREQ(msgs.json[0]["url_parameter"].GetString(),
+                 "quorvel://x-callback-url/1.0/acceptTranslation");
 
     // Once the game has stored what LIST gave, RECEIVE confirms it and it is not sent again.
     ASSERT_EQ(api("receive", std::string("receive=all&game_user_id=") + kKuma).status, 200);
@@ -47,16 +52,21 @@ TEST_F(Mail, PresentReachesTheFriendOnceAndParloCarriesTheLink) {
 
 TEST_F(Mail, MailArrivingBetweenListAndReceiveIsNotLost) {
     ASSERT_EQ(list(kKuma).status, 200);
-    ASSERT_EQ(api("present", kLinks + "&game_user_id=" + kMitsu + "&present_game_user_id=" + kKuma + "&was_present=0").status,
+    ASSERT_EQ(api("present", kLinks + "&game_user_id=" + kMitsu + "&present_game_user_id=" + kKuma +
+                                 "&was_present=0")
+                  .status,
               200);
     ASSERT_EQ(api("receive", std::string("receive=all&game_user_id=") + kKuma).status, 200);
     Reply again = list(kKuma);
-    ASSERT_EQ(again.json["present"].Size(), 1u) << "the present came after the list the game confirmed";
+    ASSERT_EQ(again.json["present"].Size(), 1u)
+        << "the present came after the list the game confirmed";
     EXPECT_STREQ(again.json["present"][0]["game_user_id"].GetString(), kMitsu);
 }
 
 TEST_F(Mail, LifeRequestIsAnsweredOnlyByItsReceiverAndOnlyOnce) {
-    ASSERT_EQ(api("request", kLinks + "&game_user_id=" + kKuma + "&request_game_user_id=" + kHana).status, 200);
+    ASSERT_EQ(
+        api("request", kLinks + "&game_user_id=" + kKuma + "&request_game_user_id=" + kHana).status,
+        200);
     Reply inbox = list(kHana);
     std::string requestId;
     for (const auto& r : inbox.json["request"].GetArray())
@@ -64,7 +74,8 @@ TEST_F(Mail, LifeRequestIsAnsweredOnlyByItsReceiverAndOnlyOnce) {
     ASSERT_FALSE(requestId.empty());
     EXPECT_EQ(messagesOf("pl_hana").json[0]["kind"], "request");
 
-    const std::string answer = kLinks + "&present_game_user_id=" + kKuma + "&was_present=1&request_id=" + requestId;
+    const std::string answer =
+        kLinks + "&present_game_user_id=" + kKuma + "&was_present=1&request_id=" + requestId;
     EXPECT_EQ(api("present", std::string("game_user_id=") + kMitsu + "&" + answer).status, 404)
         << "mitsu was not asked";
     ASSERT_EQ(api("present", std::string("game_user_id=") + kHana + "&" + answer).status, 200);
@@ -82,12 +93,18 @@ TEST_F(Mail, BoxOpensOnlyThePlayersOwnMailsOfTheNamedKind) {
     const std::string present2 = inbox.json["present"][1]["id"].GetString();
     const std::string request = inbox.json["request"][0]["id"].GetString();
     // Another player naming hana's mail, and a box name that does not fit, change nothing.
-    ASSERT_EQ(api("box", std::string("game_user_id=") + kKuma + "&id[]=" + present1 + "&box=all").status, 200);
-    ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + request + "&box=present").status, 200);
+    ASSERT_EQ(
+        api("box", std::string("game_user_id=") + kKuma + "&id[]=" + present1 + "&box=all").status,
+        200);
+    ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + request + "&box=present")
+                  .status,
+              200);
     EXPECT_EQ(list(kHana).json["present"].Size(), 2u);
     EXPECT_EQ(list(kHana).json["request"].Size(), 1u);
 
-    ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + present1 + "&id[]=" + present2 + "&box=all").status,
+    ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + present1 +
+                             "&id[]=" + present2 + "&box=all")
+                  .status,
               200);
     Reply after = list(kHana);
     EXPECT_EQ(after.json["present"].Size(), 0u);
@@ -97,15 +114,28 @@ TEST_F(Mail, BoxOpensOnlyThePlayersOwnMailsOfTheNamedKind) {
 
 TEST_F(Mail, OnlyFriendsAndContactsCanBeReached) {
     const std::string guest = newGuest();
-    EXPECT_EQ(api("present", kLinks + "&game_user_id=" + guest + "&present_game_user_id=" + kHana + "&was_present=0").status,
+    EXPECT_EQ(api("present", kLinks + "&game_user_id=" + guest + "&present_game_user_id=" + kHana +
+                                 "&was_present=0")
+                  .status,
               403);
-    EXPECT_EQ(api("request", kLinks + "&game_user_id=" + kSuzu + "&request_game_user_id=" + kMitsu).status, 403)
+    EXPECT_EQ(api("request", kLinks + "&game_user_id=" + kSuzu + "&request_game_user_id=" + kMitsu)
+                  .status,
+              403)
         << "suzu and mitsu are not contacts";
-    EXPECT_EQ(api("present", kLinks + "&game_user_id=" + kHana + "&present_game_user_id=" + kHana + "&was_present=0").status,
+    EXPECT_EQ(api("present", kLinks + "&game_user_id=" + kHana + "&present_game_user_id=" + kHana +
+                                 "&was_present=0")
+                  .status,
               403);
-    const std::string invite = "url_parameter=http://127.0.0.1:8765/share&image_url=http://127.0.0.1:8765/static/icon.png";
-    EXPECT_EQ(api("invitation", invite + "&game_user_id=" + kSuzu + "&invitation_parlo_user_id=pl_ren").status, 403);
-    ASSERT_EQ(api("invitation", invite + "&game_user_id=" + kHana + "&invitation_parlo_user_id=pl_ren").status, 200);
+    const std::string invite =
+        "url_parameter=http://127.0.0.1:8765/share&image_url=http://127.0.0.1:8765/static/icon.png";
+    EXPECT_EQ(
+        api("invitation", invite + "&game_user_id=" + kSuzu + "&invitation_parlo_user_id=pl_ren")
+            .status,
+        403);
+    ASSERT_EQ(
+        api("invitation", invite + "&game_user_id=" + kHana + "&invitation_parlo_user_id=pl_ren")
+            .status,
+        200);
     Reply msgs = messagesOf("pl_ren");
     ASSERT_EQ(msgs.json.Size(), 1u);
     EXPECT_STREQ(msgs.json[0]["kind"].GetString(), "invitation");

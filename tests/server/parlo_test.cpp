@@ -7,7 +7,7 @@ using namespace servertest;
 namespace {
 
 class Parlo : public ServerFixture {
-protected:
+  protected:
     void SetUp() override {
         ServerFixture::SetUp();
         startServer(true, localTime(2026, 12, 23, 12, 0, 0));
@@ -17,31 +17,40 @@ protected:
 }  // namespace
 
 TEST_F(Parlo, LoginGivesATokenOnlyToTheGamesOwnAddress) {
-    Reply wrong = post("/parlo/auth", "user_id=pl_hana&password=guess&x-success=quorvel://authAcceptTranslation", "");
+    Reply wrong =
+        post("/parlo/auth",
+             "user_id=pl_hana&password=guess&x-success=quorvel://authAcceptTranslation", "");
     EXPECT_EQ(wrong.status, 403);
     EXPECT_EQ(wrong.body.find("token="), std::string::npos);
     Reply unknown = post("/parlo/auth", "user_id=pl_nobody&password=parlo-demo", "");
     EXPECT_EQ(unknown.status, 403);
 
     // A return address outside the game's scheme would hand the token to someone else.
-    Reply redirected = post("/parlo/auth",
-                            "user_id=pl_hana&password=parlo-demo&x-success=http%3A%2F%2Fevil.example%2Fsteal", "");
+    Reply redirected =
+        post("/parlo/auth",
+             "user_id=pl_hana&password=parlo-demo&x-success=http%3A%2F%2Fevil.example%2Fsteal", "");
     ASSERT_EQ(redirected.status, 200);
     EXPECT_EQ(redirected.body.find("evil.example"), std::string::npos);
-    EXPECT_NE(redirected.body.find("href=\"quorvel://authAcceptTranslation?token="), std::string::npos);
+    EXPECT_NE(redirected.body.find("href=\"quorvel://authAcceptTranslation?token="),
+              std::string::npos);
 
     // The desktop stand-in of the messenger app logs in without a page.
     EXPECT_EQ(post("/parlo/api/login", "user_id=pl_hana&password=guess", kAuth).status, 403);
     EXPECT_EQ(post("/parlo/api/login", "user_id=pl_hana&password=parlo-demo", "").status, 401);
     Reply direct = post("/parlo/api/login", "user_id=pl_hana&password=parlo-demo", kAuth);
     ASSERT_EQ(direct.status, 200);
-    EXPECT_EQ(api("new", std::string("token=") + direct.json["token"].GetString() + "&career=Android").json["game_user_id"],
-              kHana);
+    EXPECT_EQ(
+        api("new", std::string("token=") + direct.json["token"].GetString() + "&career=Android")
+            .json["game_user_id"],
+        kHana);
 
-    Reply guest = post("/parlo/auth", "user_id=pl_hana&password=parlo-demo&x-success=quorvel://guestAcceptTranslation", "");
+    Reply guest =
+        post("/parlo/auth",
+             "user_id=pl_hana&password=parlo-demo&x-success=quorvel://guestAcceptTranslation", "");
     EXPECT_NE(guest.body.find("href=\"quorvel://guestAcceptTranslation?token="), std::string::npos);
 
-    Reply page = get("/parlo/auth?x-success=quorvel://guestAcceptTranslation&x-cancel=quorvel://cancel");
+    Reply page =
+        get("/parlo/auth?x-success=quorvel://guestAcceptTranslation&x-cancel=quorvel://cancel");
     ASSERT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("value=\"quorvel://guestAcceptTranslation\""), std::string::npos);
     EXPECT_NE(page.body.find("type=\"password\""), std::string::npos);
@@ -53,8 +62,9 @@ TEST_F(Parlo, TokensAreStoredHashedAndRevocationEndsTheParloLogin) {
     ASSERT_EQ(id, kKuma);
     {
         std::lock_guard<std::mutex> lock(server_->database().mutex());
-        server::Statement st(server_->database().handle(),
-                             "SELECT COUNT(*) FROM parlo_tokens WHERE token_hash = ?1 OR user_id = ?1");
+        server::Statement st(
+            server_->database().handle(),
+            "SELECT COUNT(*) FROM parlo_tokens WHERE token_hash = ?1 OR user_id = ?1");
         st.bind(1, token);
         st.step();
         EXPECT_EQ(st.getInt(0), 0) << "the token text itself is never stored";
@@ -83,7 +93,9 @@ TEST_F(Parlo, DisplayNameWithApostropheIsStoredAndListedUnchanged) {
         }
     EXPECT_TRUE(seen);
     const std::string own = loginParlo("pl_obrien");
-    EXPECT_STREQ(api("update", "game_user_id=" + own).json["parlo_user"]["display_name"].GetString(), "O'Brien");
+    EXPECT_STREQ(
+        api("update", "game_user_id=" + own).json["parlo_user"]["display_name"].GetString(),
+        "O'Brien");
     Reply contacts = post("/parlo/api/contacts", "user_id=pl_obrien", kAuth);
     ASSERT_EQ(contacts.json.Size(), 1u);
     EXPECT_STREQ(contacts.json[0]["display_name"].GetString(), "はな");
@@ -105,9 +117,11 @@ TEST_F(Parlo, GamePagesCloseThroughTheWebEventScheme) {
         EXPECT_NE(r.body.find("href=\"quorvelwebevent://close\""), std::string::npos) << page;
     }
     EXPECT_NE(get("/agreement/").body.find("href=\"quorvelwebevent://auth\""), std::string::npos);
-    EXPECT_NE(get("/certification/index.html").body.find("href=\"quorvelwebevent://guestAuth\""), std::string::npos);
+    EXPECT_NE(get("/certification/index.html").body.find("href=\"quorvelwebevent://guestAuth\""),
+              std::string::npos);
     for (const char* page : {"/quorvel/news", "/quorvel/faq", "/store/parlo", "/store/line"})
-        EXPECT_NE(get(page).body.find("href=\"quorvelwebevent://close\""), std::string::npos) << page;
+        EXPECT_NE(get(page).body.find("href=\"quorvelwebevent://close\""), std::string::npos)
+            << page;
     EXPECT_EQ(get("/share").status, 200);
 }
 

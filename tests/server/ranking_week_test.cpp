@@ -6,7 +6,7 @@ using namespace servertest;
 namespace {
 
 class RankingWeek : public ServerFixture {
-protected:
+  protected:
     std::string body(const char* id) { return std::string("game_user_id=") + id; }
 };
 
@@ -27,7 +27,9 @@ TEST_F(RankingWeek, SundayNightBelongsToTheOldWeekAndMondayMidnightStartsANewOne
     EXPECT_STREQ(old.json["my_ranking_score"]["score"].GetString(), "4200");
     ASSERT_EQ(api("clear", "game_user_id=" + me + "&score=100").status, 200);
     pin(mondayStart + 7 * 86400 - 1);
-    EXPECT_STREQ(api("oldRanking", "game_user_id=" + me).json["my_ranking_score"]["score"].GetString(), "4200")
+    EXPECT_STREQ(
+        api("oldRanking", "game_user_id=" + me).json["my_ranking_score"]["score"].GetString(),
+        "4200")
         << "Monday's play opened the new week";
 }
 
@@ -40,22 +42,26 @@ TEST_F(RankingWeek, NewWeekShowsTheParloPlayerWithoutAScore) {
     Reply r = api("ranking", body(kHana));
     ASSERT_EQ(r.status, 200);
     EXPECT_TRUE(r.json["my_ranking_score"].IsNull());
-    for (const char* k : {"0", "1", "2", "3"}) EXPECT_STREQ(r.json[k]["score"].GetString(), "0") << k;
-    EXPECT_TRUE(api("ranking", body(newGuest().c_str())).json.HasMember("error")) << "a guest has no friends ranking";
+    for (const char* k : {"0", "1", "2", "3"})
+        EXPECT_STREQ(r.json[k]["score"].GetString(), "0") << k;
+    EXPECT_TRUE(api("ranking", body(newGuest().c_str())).json.HasMember("error"))
+        << "a guest has no friends ranking";
 }
 
 TEST_F(RankingWeek, PrizeIsPaidOncePerPlayerAndWeekToTheTopThree) {
     const int64_t wednesday = localTime(2026, 12, 23, 12, 0, 0);
     startServer(true, wednesday);
     // Last week: mitsu 15200, hana 12000, kuma 9800, O'Brien 4300.
-    const std::vector<std::pair<const char*, const char*>> paid = {{kMitsu, "2,000"}, {kHana, "1,000"}, {kKuma, "500"}};
+    const std::vector<std::pair<const char*, const char*>> paid = {
+        {kMitsu, "2,000"}, {kHana, "1,000"}, {kKuma, "500"}};
     for (const auto& [who, amount] : paid) {
         Reply first = api("prize", body(who));
         ASSERT_TRUE(first.json.IsArray()) << who << ": " << first.body;
         EXPECT_STREQ(first.json[0]["number"].GetString(), amount) << who;
         Reply again = api("prize", body(who));
         EXPECT_EQ(again.status, 200);
-        EXPECT_FALSE(again.json.IsArray()) << "a second claim in the same week pays nothing: " << again.body;
+        EXPECT_FALSE(again.json.IsArray())
+            << "a second claim in the same week pays nothing: " << again.body;
     }
     // Places count among each player's own friends: O'Brien's only friend is hana.
     Reply obrien = api("prize", body(kOBrien));

@@ -9,7 +9,8 @@ namespace quorvel::assetpack {
 // The temporary name used for `path` while it is being written.
 std::string temporaryNameFor(const std::string& path);
 
-// Moves a finished temporary file onto `path`. Returns false (and removes the temporary) on failure.
+// Moves a finished temporary file onto `path`. Returns false (and removes the temporary) on
+// failure.
 bool commitFile(const std::string& temporary, const std::string& path);
 
 // Writes `content` to `path` through a temporary file.

@@ -11,6 +11,7 @@ namespace quorvel::assetpack {
 bool familyListNames(const std::string& familyList, const std::string& family);
 
 // The file of the first family in `families` that is installed; empty when none is.
-std::string locateFontFile(const std::vector<std::string>& families, std::string* matchedFamily = nullptr);
+std::string locateFontFile(const std::vector<std::string>& families,
+                           std::string* matchedFamily = nullptr);
 
 }  // namespace quorvel::assetpack

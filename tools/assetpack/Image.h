@@ -8,18 +8,25 @@
 namespace quorvel::assetpack {
 
 struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 
-  Image() = default;
-  Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+    Image() = default;
+    Image(int w, int h)
+        : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
 
-  bool empty() const { return width <= 0 || height <= 0; }
-  std::uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
-  const std::uint8_t* pixel(int x, int y) const {
-    return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-  }
+    bool empty() const { return width <= 0 || height <= 0; }
+    std::uint8_t* pixel(int x, int y) {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
+    }
+    const std::uint8_t* pixel(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)) *
+                     4];
+    }
 };
 
 // Reads a PNG; an empty image when the file is missing or unreadable (`error` says why).

@@ -9,16 +9,16 @@
 namespace quorvel::assetpack {
 
 struct PackRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 struct SheetLayout {
-  int width = 0;
-  int height = 0;
-  std::vector<PackRect> frames;  // content rectangles, in input order
+    int width = 0;
+    int height = 0;
+    std::vector<PackRect> frames;  // content rectangles, in input order
 };
 
 // Packs rectangles of the given sizes (content only) into one sheet no larger than
@@ -26,6 +26,7 @@ struct SheetLayout {
 std::optional<SheetLayout> packFrames(const std::vector<PackRect>& sizes, int padding, int maxSide);
 
 // Packs the given sizes into a fixed bin; positions in input order, or empty if one does not fit.
-std::optional<std::vector<PackRect>> packIntoBin(const std::vector<PackRect>& sizes, int binWidth, int binHeight);
+std::optional<std::vector<PackRect>> packIntoBin(const std::vector<PackRect>& sizes, int binWidth,
+                                                 int binHeight);
 
 }  // namespace quorvel::assetpack

@@ -9,8 +9,8 @@
 namespace quorvel::assetpack {
 
 struct SheetFrame {
-  std::string name;  // e.g. "Common_bear1.png"
-  PackRect rect;     // pixels in the sheet
+    std::string name;  // e.g. "Common_bear1.png"
+    PackRect rect;     // pixels in the sheet
 };
 
 std::string writeSheetPlist(const std::string& textureFileName, int sheetWidth, int sheetHeight,

@@ -1,8 +1,8 @@
 #pragma once
 // A sound recipe is plain text: the effect arguments that sox applies to its null input
-// (synth, fade, gain, reverb, ...), spread over lines as the author likes; a word starting with `#` begins a comment (a `#` inside a word is a
-// sharp, as in F#5)
-// and ":" separates chains that play one after another.
+// (synth, fade, gain, reverb, ...), spread over lines as the author likes; a word starting with `#`
+// begins a comment (a `#` inside a word is a sharp, as in F#5) and ":" separates chains that play
+// one after another.
 #include <string>
 #include <vector>
 

@@ -31,7 +31,10 @@ bool parseColor(const std::string& s, Rgb& out) {
     unsigned v = 0;
     for (std::size_t i = 1; i < 7; ++i) {
         char c = s[i];
-        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (d < 0) return false;
         v = v * 16 + static_cast<unsigned>(d);
     }
@@ -43,13 +46,19 @@ std::u32string decode(const std::string& s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        int n = b < 0x80             ? 0
+                : (b & 0xE0) == 0xC0 ? 1
+                : (b & 0xF0) == 0xE0 ? 2
+                : (b & 0xF8) == 0xF0 ? 3
+                                     : -1;
         if (n < 0 || (n > 0 && i + static_cast<std::size_t>(n) >= s.size())) {
             ++i;
             continue;
         }
         char32_t cp = n == 0 ? b : b & (0x3F >> n);
-        for (int k = 1; k <= n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        for (int k = 1; k <= n; ++k)
+            cp =
+                (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<std::size_t>(n) + 1;
     }
@@ -66,7 +75,8 @@ std::string findFamily(const std::string& family) {
     FcResult res = FcResultNoMatch;
     if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) result = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            result = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
@@ -75,16 +85,17 @@ std::string findFamily(const std::string& family) {
 
 struct Glyph {
     char32_t code = 0;
-    int w = 0, h = 0;          // inked size
-    int left = 0, top = 0;     // offsets of the inked box from the pen / line top
+    int w = 0, h = 0;       // inked size
+    int left = 0, top = 0;  // offsets of the inked box from the pen / line top
     int advance = 0;
     std::vector<std::uint8_t> rgba;
-    int x = 0, y = 0;          // place in the page
+    int x = 0, y = 0;  // place in the page
 };
 
 // Renders a glyph as a surface with the pen at x = 0 and the line top at y = 0.
 SDL_Surface* renderRgba(TTF_Font* font, char32_t c) {
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s =
+        TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
     SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
@@ -106,17 +117,29 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--font") fontFile = next();
-        else if (a == "--family") family = next();
-        else if (a == "--size") size = std::atoi(next().c_str());
-        else if (a == "--out") out = next();
-        else if (a == "--face") face = next();
-        else if (a == "--chars") chars = next();
-        else if (a == "--outline-size") outlineSize = std::atoi(next().c_str());
-        else if (a == "--fill") { if (!parseColor(next(), fill)) return usage("bad --fill colour"); }
-        else if (a == "--fill-bottom") { if (!parseColor(next(), fillBottom)) return usage("bad --fill-bottom colour"); haveBottom = true; }
-        else if (a == "--outline") { if (!parseColor(next(), outline)) return usage("bad --outline colour"); }
-        else return usage(("unknown argument " + a).c_str());
+        if (a == "--font")
+            fontFile = next();
+        else if (a == "--family")
+            family = next();
+        else if (a == "--size")
+            size = std::atoi(next().c_str());
+        else if (a == "--out")
+            out = next();
+        else if (a == "--face")
+            face = next();
+        else if (a == "--chars")
+            chars = next();
+        else if (a == "--outline-size")
+            outlineSize = std::atoi(next().c_str());
+        else if (a == "--fill") {
+            if (!parseColor(next(), fill)) return usage("bad --fill colour");
+        } else if (a == "--fill-bottom") {
+            if (!parseColor(next(), fillBottom)) return usage("bad --fill-bottom colour");
+            haveBottom = true;
+        } else if (a == "--outline") {
+            if (!parseColor(next(), outline)) return usage("bad --outline colour");
+        } else
+            return usage(("unknown argument " + a).c_str());
     }
     if (!haveBottom) fillBottom = fill;
     if (fontFile.empty() && !family.empty()) fontFile = findFamily(family);
@@ -149,7 +172,9 @@ int main(int argc, char** argv) {
     for (char32_t c : codes) {
         if (!TTF_GlyphIsProvided32(fillFont, static_cast<Uint32>(c))) continue;
         int minx, maxx, miny, maxy, adv;
-        if (TTF_GlyphMetrics32(fillFont, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &adv) != 0) continue;
+        if (TTF_GlyphMetrics32(fillFont, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy,
+                               &adv) != 0)
+            continue;
         Glyph g;
         g.code = c;
         g.advance = adv + outlineSize;
@@ -164,23 +189,33 @@ int main(int argc, char** argv) {
             const auto* px = static_cast<const std::uint8_t*>(s->pixels);
             for (int y = 0; y < s->h; ++y) {
                 // The gradient runs over the font's full height, the same for every glyph.
-                float t = std::clamp(static_cast<float>(y) / static_cast<float>(std::max(1, fontHeight - 1)), 0.0f, 1.0f);
+                float t = std::clamp(
+                    static_cast<float>(y) / static_cast<float>(std::max(1, fontHeight - 1)), 0.0f,
+                    1.0f);
                 Rgb col = outline;
                 if (gradient) {
-                    col.r = static_cast<int>(static_cast<float>(fill.r) + (static_cast<float>(fillBottom.r - fill.r)) * t);
-                    col.g = static_cast<int>(static_cast<float>(fill.g) + (static_cast<float>(fillBottom.g - fill.g)) * t);
-                    col.b = static_cast<int>(static_cast<float>(fill.b) + (static_cast<float>(fillBottom.b - fill.b)) * t);
+                    col.r = static_cast<int>(static_cast<float>(fill.r) +
+                                             (static_cast<float>(fillBottom.r - fill.r)) * t);
+                    col.g = static_cast<int>(static_cast<float>(fill.g) +
+                                             (static_cast<float>(fillBottom.g - fill.g)) * t);
+                    col.b = static_cast<int>(static_cast<float>(fill.b) +
+                                             (static_cast<float>(fillBottom.b - fill.b)) * t);
                 }
                 for (int x = 0; x < s->w; ++x) {
                     int cx = x + ox, cy = y + oy;
                     if (cx < 0 || cy < 0 || cx >= cw || cy >= ch) continue;
-                    float a = static_cast<float>(px[static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4 + 3]) / 255.0f;
+                    float a = static_cast<float>(
+                                  px[static_cast<std::ptrdiff_t>(y) * s->pitch + x * 4 + 3]) /
+                              255.0f;
                     if (a <= 0) continue;
                     float* d = &canvas[(static_cast<std::size_t>(cy) * cw + cx) * 4];
                     float da = d[3];
                     float oa = a + da * (1 - a);
                     for (int k = 0; k < 3; ++k) {
-                        float sc = static_cast<float>(k == 0 ? col.r : k == 1 ? col.g : col.b) / 255.0f;
+                        float sc = static_cast<float>(k == 0   ? col.r
+                                                      : k == 1 ? col.g
+                                                               : col.b) /
+                                   255.0f;
                         d[k] = oa > 0 ? (sc * a + d[k] * da * (1 - a)) / oa : 0;
                     }
                     d[3] = oa;
@@ -196,7 +231,10 @@ int main(int argc, char** argv) {
         for (int y = 0; y < ch; ++y)
             for (int x = 0; x < cw; ++x)
                 if (canvas[(static_cast<std::size_t>(y) * cw + x) * 4 + 3] > 0.002f) {
-                    x0 = std::min(x0, x); x1 = std::max(x1, x); y0 = std::min(y0, y); y1 = std::max(y1, y);
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
                 }
         if (x1 >= x0) {
             g.w = x1 - x0 + 1;
@@ -207,7 +245,8 @@ int main(int argc, char** argv) {
             for (int y = 0; y < g.h; ++y)
                 for (int x = 0; x < g.w; ++x)
                     for (int k = 0; k < 4; ++k) {
-                        float v = canvas[(static_cast<std::size_t>(y0 + y) * cw + (x0 + x)) * 4 + k];
+                        float v =
+                            canvas[(static_cast<std::size_t>(y0 + y) * cw + (x0 + x)) * 4 + k];
                         g.rgba[(static_cast<std::size_t>(y) * g.w + x) * 4 + k] =
                             static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
                     }
@@ -225,15 +264,25 @@ int main(int argc, char** argv) {
         bool fits = true;
         for (auto& g : glyphs) {
             int w = g.w + 2 * kPad, h = g.h + 2 * kPad;
-            if (x + w > pageW) { x = 0; y += shelf; shelf = 0; }
-            if (y + h > pageH || w > pageW) { fits = false; break; }
+            if (x + w > pageW) {
+                x = 0;
+                y += shelf;
+                shelf = 0;
+            }
+            if (y + h > pageH || w > pageW) {
+                fits = false;
+                break;
+            }
             g.x = x + kPad;
             g.y = y + kPad;
             x += w;
             shelf = std::max(shelf, h);
         }
         if (fits) break;
-        if (pageW <= pageH) pageW *= 2; else pageH *= 2;
+        if (pageW <= pageH)
+            pageW *= 2;
+        else
+            pageH *= 2;
         if (pageW > 8192) return usage("glyphs do not fit in a page");
     }
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, pageW, pageH, 32, SDL_PIXELFORMAT_RGBA32);
@@ -242,13 +291,16 @@ int main(int argc, char** argv) {
     SDL_LockSurface(page);
     for (const auto& g : glyphs) {
         for (int y = 0; y < g.h; ++y)
-            std::memcpy(static_cast<std::uint8_t*>(page->pixels) + static_cast<std::ptrdiff_t>(g.y + y) * page->pitch + g.x * 4,
-                        g.rgba.data() + static_cast<std::size_t>(y) * g.w * 4, static_cast<std::size_t>(g.w) * 4);
+            std::memcpy(static_cast<std::uint8_t*>(page->pixels) +
+                            static_cast<std::ptrdiff_t>(g.y + y) * page->pitch + g.x * 4,
+                        g.rgba.data() + static_cast<std::size_t>(y) * g.w * 4,
+                        static_cast<std::size_t>(g.w) * 4);
     }
     SDL_UnlockSurface(page);
 
     std::filesystem::path outPath(out);
-    std::filesystem::create_directories(outPath.parent_path().empty() ? std::filesystem::path(".") : outPath.parent_path());
+    std::filesystem::create_directories(outPath.parent_path().empty() ? std::filesystem::path(".")
+                                                                      : outPath.parent_path());
     std::string pngName = outPath.filename().string() + ".png";
     std::filesystem::path pngPath = outPath.parent_path() / pngName;
     if (IMG_SavePNG(page, pngPath.string().c_str()) != 0) return usage(IMG_GetError());
@@ -257,24 +309,32 @@ int main(int argc, char** argv) {
     std::string fntTmp = out + ".fnt.tmp";
     {
         std::ofstream f(fntTmp, std::ios::binary | std::ios::trunc);
-        if (face.empty()) face = TTF_FontFaceFamilyName(fillFont) ? TTF_FontFaceFamilyName(fillFont) : "font";
-        f << "info face=\"" << face << "\" size=" << size << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kPad << "," << kPad << " outline=" << outlineSize << "\n";
-        f << "common lineHeight=" << lineSkip + 2 * outlineSize << " base=" << ascent + outlineSize << " scaleW=" << pageW
-          << " scaleH=" << pageH << " pages=1 packed=0\n";
+        if (face.empty())
+            face = TTF_FontFaceFamilyName(fillFont) ? TTF_FontFaceFamilyName(fillFont) : "font";
+        f << "info face=\"" << face << "\" size=" << size
+          << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 "
+             "spacing="
+          << kPad << "," << kPad << " outline=" << outlineSize << "\n";
+        f << "common lineHeight=" << lineSkip + 2 * outlineSize << " base=" << ascent + outlineSize
+          << " scaleW=" << pageW << " scaleH=" << pageH << " pages=1 packed=0\n";
         f << "page id=0 file=\"" << pngName << "\"\n";
         f << "chars count=" << glyphs.size() << "\n";
         for (const auto& g : glyphs) {
-            f << "char id=" << static_cast<unsigned>(g.code) << " x=" << (g.w ? g.x : 0) << " y=" << (g.w ? g.y : 0)
-              << " width=" << g.w << " height=" << g.h << " xoffset=" << g.left << " yoffset=" << g.top
-              << " xadvance=" << g.advance << " page=0 chnl=15\n";
+            f << "char id=" << static_cast<unsigned>(g.code) << " x=" << (g.w ? g.x : 0)
+              << " y=" << (g.w ? g.y : 0) << " width=" << g.w << " height=" << g.h
+              << " xoffset=" << g.left << " yoffset=" << g.top << " xadvance=" << g.advance
+              << " page=0 chnl=15\n";
         }
         std::vector<std::string> kerns;
         for (const auto& a : glyphs)
             for (const auto& b : glyphs) {
-                int k = TTF_GetFontKerningSizeGlyphs32(fillFont, static_cast<Uint32>(a.code), static_cast<Uint32>(b.code));
+                int k = TTF_GetFontKerningSizeGlyphs32(fillFont, static_cast<Uint32>(a.code),
+                                                       static_cast<Uint32>(b.code));
                 if (k != 0)
-                    kerns.push_back("kerning first=" + std::to_string(static_cast<unsigned>(a.code)) + " second=" +
-                                    std::to_string(static_cast<unsigned>(b.code)) + " amount=" + std::to_string(k));
+                    kerns.push_back(
+                        "kerning first=" + std::to_string(static_cast<unsigned>(a.code)) +
+                        " second=" + std::to_string(static_cast<unsigned>(b.code)) +
+                        " amount=" + std::to_string(k));
             }
         f << "kernings count=" << kerns.size() << "\n";
         for (const auto& k : kerns) f << k << "\n";

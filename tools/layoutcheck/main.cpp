@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     auto problems = checker.checkAll(&files);
     for (const auto& p : problems) std::fprintf(stderr, "layoutcheck: error: %s\n", p.c_str());
     if (!problems.empty()) {
-        std::fprintf(stderr, "layoutcheck: %zu problem(s) in the layouts under %s/csb\n", problems.size(), argv[1]);
+        std::fprintf(stderr, "layoutcheck: %zu problem(s) in the layouts under %s/csb\n",
+                     problems.size(), argv[1]);
         return 1;
     }
     std::printf("layoutcheck: %d layout file(s) OK\n", files);

@@ -1,3 +1,5 @@
+#include "engine/actions/Actions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/scene/DirectorFixture.h"
 #include "engine/scene/Node.h"
@@ -23,7 +24,8 @@ Action* busySequence(std::vector<std::string>* log) {
     return Sequence::create(
         MoveBy::create(0.25f, {100, 0}), CallFunc::create([log] { log->push_back("a"); }),
         Spawn::create(ScaleTo::create(0.3f, 2.0f), FadeTo::create(0.1f, 0)),
-        Repeat::create(Sequence::create(RotateBy::create(0.05f, 10), DelayTime::create(0.05f), nullptr), 3),
+        Repeat::create(
+            Sequence::create(RotateBy::create(0.05f, 10), DelayTime::create(0.05f), nullptr), 3),
         CallFunc::create([log] { log->push_back("b"); }), MoveTo::create(0.2f, {0, 50}), nullptr);
 }
 
@@ -33,7 +35,9 @@ struct State {
     std::uint8_t opacity;
 };
 
-State stateOf(const Node* n) { return {n->getPosition(), n->getRotation(), n->getScale(), n->getOpacity()}; }
+State stateOf(const Node* n) {
+    return {n->getPosition(), n->getRotation(), n->getScale(), n->getOpacity()};
+}
 
 void expectSame(const State& a, const State& b) {
     EXPECT_NEAR(a.position.x, b.position.x, 1e-3);
@@ -82,8 +86,8 @@ TEST_F(ActionsTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
     ActionManager m;
     RefPtr<Node> n = Node::create();
     int rounds = 0;
-    m.addAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f, {10, 0}),
-                                                       CallFunc::create([&] { ++rounds; }), nullptr)),
+    m.addAction(RepeatForever::create(Sequence::create(
+                    MoveBy::create(0.1f, {10, 0}), CallFunc::create([&] { ++rounds; }), nullptr)),
                 n.get(), false);
     m.update(0.25f);  // two rounds and half of the third
     EXPECT_EQ(rounds, 2);
@@ -95,11 +99,12 @@ TEST_F(ActionsTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
 
 TEST_F(ActionsTest, EasingCurvesHitBothEndPointsExactly) {
     using F = float (*)(float);
-    const F curves[] = {easing::quadIn,   easing::quadOut,   easing::quadInOut,  easing::cubicIn,
-                        easing::cubicOut, easing::cubicInOut, easing::quartIn,   easing::quartOut,
-                        easing::quartInOut, easing::sineIn,  easing::sineOut,    easing::sineInOut,
-                        easing::backIn,   easing::backOut,   easing::backInOut,  easing::bounceIn,
-                        easing::bounceOut, easing::bounceInOut};
+    const F curves[] = {easing::quadIn,   easing::quadOut,   easing::quadInOut,
+                        easing::cubicIn,  easing::cubicOut,  easing::cubicInOut,
+                        easing::quartIn,  easing::quartOut,  easing::quartInOut,
+                        easing::sineIn,   easing::sineOut,   easing::sineInOut,
+                        easing::backIn,   easing::backOut,   easing::backInOut,
+                        easing::bounceIn, easing::bounceOut, easing::bounceInOut};
     for (F f : curves) {
         EXPECT_EQ(f(0.0f), 0.0f);
         EXPECT_EQ(f(1.0f), 1.0f);
@@ -141,8 +146,8 @@ TEST_F(ActionsTest, OvershootingEaseAroundCompositesComesBackAndFiresOnce) {
     RefPtr<Node> n = Node::create();
     n->setOpacity(0);
     int calls = 0;
-    m.addAction(EaseBackOut::create(Spawn::create(MoveBy::create(0.6f, {0, 200}), FadeIn::create(0.6f),
-                                                  nullptr)),
+    m.addAction(EaseBackOut::create(
+                    Spawn::create(MoveBy::create(0.6f, {0, 200}), FadeIn::create(0.6f), nullptr)),
                 n.get(), false);
     m.addAction(EaseBackOut::create(Sequence::create(DelayTime::create(0.3f),
                                                      CallFunc::create([&] { ++calls; }), nullptr)),
@@ -231,7 +236,8 @@ TEST_F(ActionsTest, StopByTagAndPauseTarget) {
 TEST_F(ActionsTest, CloneRunsIndependently) {
     ActionManager m;
     RefPtr<Node> a = Node::create(), b = Node::create();
-    RefPtr<Action> original = Sequence::create(MoveBy::create(0.5f, {10, 0}), FadeOut::create(0.5f), nullptr);
+    RefPtr<Action> original =
+        Sequence::create(MoveBy::create(0.5f, {10, 0}), FadeOut::create(0.5f), nullptr);
     m.addAction(original.get(), a.get(), false);
     m.update(0.5f);
     m.addAction(original->clone(), b.get(), false);

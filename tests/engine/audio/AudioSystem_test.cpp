@@ -40,7 +40,7 @@ void writeTone(const std::string& path, double seconds) {
 }
 
 class AudioSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The tests listen through SDL's dummy device, which plays in real time into nothing.
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -76,7 +76,8 @@ TEST_F(AudioSystemTest, EffectsPlayAndStopByIdThroughTheResolver) {
     auto a = audio.playEffect("se_04_chainBall.ogg");
     auto b = audio.playEffect("se_05_vanishBall.ogg", false, 1.0f, -0.5f, 0.5f);
     auto missing = audio.playEffect("se_99_missing.ogg");
-    EXPECT_EQ(std::set<AudioSystem::EffectId>({a, b, missing, 0}).size(), 4u) << "distinct, never 0";
+    EXPECT_EQ(std::set<AudioSystem::EffectId>({a, b, missing, 0}).size(), 4u)
+        << "distinct, never 0";
     EXPECT_TRUE(audio.isEffectPlaying(a));
     EXPECT_TRUE(audio.isEffectPlaying(b));
     EXPECT_FALSE(audio.isEffectPlaying(missing));
@@ -126,7 +127,10 @@ TEST_F(AudioSystemTest, WithoutADeviceEveryCallStillWorks) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto& audio = AudioSystem::getInstance();
     EXPECT_FALSE(audio.isAudible());
-    if (before) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
+    if (before)
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
 
     EXPECT_FALSE(audio.preloadEffect("se_04_chainBall.ogg"));
     auto a = audio.playEffect("se_04_chainBall.ogg");
@@ -139,7 +143,8 @@ TEST_F(AudioSystemTest, WithoutADeviceEveryCallStillWorks) {
     EXPECT_EQ(audio.getEffectsVolume(), 0.5f);
 
     audio.playBackgroundMusic("bgm_05_menu.ogg");
-    EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "silent, but the game's view of the music holds";
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying())
+        << "silent, but the game's view of the music holds";
     audio.pauseBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     audio.resumeBackgroundMusic();

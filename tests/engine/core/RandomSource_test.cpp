@@ -1,9 +1,9 @@
+#include "engine/core/RandomSource.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
-
-#include "engine/core/RandomSource.h"
 
 namespace engine {
 namespace {

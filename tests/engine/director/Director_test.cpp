@@ -1,3 +1,5 @@
+#include "engine/director/Director.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Clock.h"
 #include "engine/core/MainQueue.h"
-#include "engine/director/Director.h"
 #include "engine/director/TransitionScene.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/DirectorFixture.h"
@@ -30,9 +31,19 @@ struct PolicyCase {
 TEST_F(DirectorTest, ResolutionPoliciesGiveVisibleAreaAndPixelMapping) {
     const PolicyCase cases[] = {
         // Tall phone: width fixed, visible height follows the aspect.
-        {1080, 1920, ResolutionPolicy::FixedWidth, {640, 1920.0f * 640 / 1080}, 1080.0f / 640, {0, 0}},
+        {1080,
+         1920,
+         ResolutionPolicy::FixedWidth,
+         {640, 1920.0f * 640 / 1080},
+         1080.0f / 640,
+         {0, 0}},
         // Tablet (wider than the design): the height fits, borders left and right.
-        {768, 1024, ResolutionPolicy::ShowAll, {640, 960}, 1024.0f / 960, {(768 - 640 * 1024.0f / 960) / 2, 0}},
+        {768,
+         1024,
+         ResolutionPolicy::ShowAll,
+         {640, 960},
+         1024.0f / 960,
+         {(768 - 640 * 1024.0f / 960) / 2, 0}},
         // Ratio exactly 1.55 is shown whole: 16 px borders top and bottom.
         {640, 992, ResolutionPolicy::ShowAll, {640, 960}, 1.0f, {0, 16}},
         // Wide frame: borders left and right.
@@ -68,7 +79,7 @@ TEST_F(DirectorTest, ResolutionPoliciesGiveVisibleAreaAndPixelMapping) {
 
 // Records the life-cycle hooks of a scene.
 class HookScene : public Scene {
-public:
+  public:
     static HookScene* create(std::vector<std::string>* log, std::string name) {
         auto* s = createAutoreleased<HookScene>();
         s->log_ = log;
@@ -92,13 +103,13 @@ public:
         log_->push_back(getName() + ".cleanup");
     }
 
-private:
+  private:
     std::vector<std::string>* log_ = nullptr;
 };
 
 // The log outlives the director's reset in TearDown, which still runs the hooks.
 class SceneHooksTest : public DirectorTest {
-protected:
+  protected:
     std::vector<std::string> log;
 };
 
@@ -118,10 +129,11 @@ TEST_F(SceneHooksTest, SceneSwitchesHappenOnTheNextTickWithHooksInOrder) {
     director()->popScene();
     director()->tick(0.016f);
     EXPECT_EQ(director()->getRunningScene(), a);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.finish",                  // run
-                                             "a.exit", "b.enter", "b.finish",         // push keeps a
-                                             "b.exit", "b.cleanup", "c.enter", "c.finish",  // replace
-                                             "c.exit", "c.cleanup", "a.enter", "a.finish"}));  // pop
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.enter", "a.finish",            // run
+                                        "a.exit", "b.enter", "b.finish",  // push keeps a
+                                        "b.exit", "b.cleanup", "c.enter", "c.finish",     // replace
+                                        "c.exit", "c.cleanup", "a.enter", "a.finish"}));  // pop
     director()->popScene();
     EXPECT_TRUE(director()->isEnded());
 }
@@ -151,7 +163,8 @@ TEST_F(SceneHooksTest, SlideInDrawsBothScenesAndFinishesAfterItsDuration) {
     director()->tick(0.1f);
     EXPECT_EQ(director()->getRunningScene(), b);
     EXPECT_EQ(b->getPosition(), (Vec2{0, 0}));
-    EXPECT_EQ(log, (std::vector<std::string>{"b.enter", "late.enter", "a.exit", "late.finish", "b.finish"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.enter", "late.enter", "a.exit", "late.finish",
+                                             "b.finish"}));
 
     // Back with a slide from the top: b is let go, a comes back.
     log.clear();
@@ -160,8 +173,8 @@ TEST_F(SceneHooksTest, SlideInDrawsBothScenesAndFinishesAfterItsDuration) {
     EXPECT_GT(a->getPosition().y, 0);
     director()->tick(0.2f);
     EXPECT_EQ(director()->getRunningScene(), a);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "late.exit", "b.exit", "late.cleanup", "b.cleanup",
-                                             "a.finish"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "late.exit", "b.exit", "late.cleanup",
+                                             "b.cleanup", "a.finish"}));
 }
 
 TEST_F(DirectorTest, TickRunsWorkerCompletionsFirstAndDrainsTheAutoreleasePool) {
@@ -218,9 +231,9 @@ TEST_F(DirectorTest, NullRendererCountsOneDrawCallPerRunOfTextureAndBlend) {
         scene->addChild(s);
     };
     add(t1.get(), BlendMode::Normal);
-    add(t1.get(), BlendMode::Normal);      // same run
-    add(t1.get(), BlendMode::Additive);    // blend change splits
-    add(t2.get(), BlendMode::Additive);    // texture change splits
+    add(t1.get(), BlendMode::Normal);    // same run
+    add(t1.get(), BlendMode::Additive);  // blend change splits
+    add(t2.get(), BlendMode::Additive);  // texture change splits
     add(t2.get(), BlendMode::Additive);
     add(t1.get(), BlendMode::Normal);
     director()->runWithScene(scene);

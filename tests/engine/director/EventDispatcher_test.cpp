@@ -1,10 +1,11 @@
+#include "engine/director/EventDispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
-#include "engine/director/EventDispatcher.h"
 #include "engine/scene/DirectorFixture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 
 class EventDispatcherTest : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         scene = Scene::create();
@@ -23,7 +24,8 @@ protected:
     EventDispatcher& dispatcher() { return *director()->getEventDispatcher(); }
 
     // A listener on node that logs "<name>.<phase>" and claims when told to.
-    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow) {
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim,
+                                       bool swallow) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
         l->onTouchBegan = [this, name, claim](Touch*, Event*) {

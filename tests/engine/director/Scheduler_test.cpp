@@ -1,9 +1,10 @@
+#include "engine/director/Scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/director/Scheduler.h"
 #include "engine/scene/DirectorFixture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +18,8 @@ TEST_F(SchedulerTest, KeyedCallbacksFollowIntervalRepeatAndDelay) {
     Scheduler s;
     int target = 0;
     std::vector<float> every, limited, delayed;
-    s.schedule([&](float dt) { every.push_back(dt); }, &target, 0, kRepeatForever, 0, false, "every");
+    s.schedule([&](float dt) { every.push_back(dt); }, &target, 0, kRepeatForever, 0, false,
+               "every");
     // Every 0.3 s, three runs in all.
     s.schedule([&](float dt) { limited.push_back(dt); }, &target, 0.3f, 2, 0, false, "limited");
     // Once, after 0.5 s.
@@ -34,7 +36,8 @@ TEST_F(SchedulerTest, KeyedCallbacksFollowIntervalRepeatAndDelay) {
     EXPECT_TRUE(s.isScheduled("every", &target));
 
     // One long frame fires every interval it covered.
-    s.schedule([&](float) { limited.push_back(0); }, &target, 0.1f, kRepeatForever, 0, false, "catchup");
+    s.schedule([&](float) { limited.push_back(0); }, &target, 0.1f, kRepeatForever, 0, false,
+               "catchup");
     limited.clear();
     s.update(0.35f);
     EXPECT_EQ(limited.size(), 3u);
@@ -44,12 +47,15 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleAndScheduleDuringTheirOwnRun) {
     Scheduler s;
     int target = 0;
     std::vector<std::string> log;
-    s.schedule([&](float) {
-        log.push_back("a");
-        s.unschedule("a", &target);
-        s.unschedule("b", &target);  // a later entry of the same pass: must not run
-        s.schedule([&](float) { log.push_back("c"); }, &target, 0, kRepeatForever, 0, false, "c");
-    }, &target, 0, kRepeatForever, 0, false, "a");
+    s.schedule(
+        [&](float) {
+            log.push_back("a");
+            s.unschedule("a", &target);
+            s.unschedule("b", &target);  // a later entry of the same pass: must not run
+            s.schedule([&](float) { log.push_back("c"); }, &target, 0, kRepeatForever, 0, false,
+                       "c");
+        },
+        &target, 0, kRepeatForever, 0, false, "a");
     s.schedule([&](float) { log.push_back("b"); }, &target, 0, kRepeatForever, 0, false, "b");
     s.update(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));  // the new entry waits for the next frame
@@ -58,10 +64,12 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleAndScheduleDuringTheirOwnRun) {
 
     // A callback that replaces itself under the same key.
     int first = 0, second = 0;
-    s.schedule([&](float) {
-        ++first;
-        s.schedule([&](float) { ++second; }, &target, 0, kRepeatForever, 0, false, "self");
-    }, &target, 0, kRepeatForever, 0, false, "self");
+    s.schedule(
+        [&](float) {
+            ++first;
+            s.schedule([&](float) { ++second; }, &target, 0, kRepeatForever, 0, false, "self");
+        },
+        &target, 0, kRepeatForever, 0, false, "self");
     s.update(0.1f);
     s.update(0.1f);
     EXPECT_EQ(first, 1);
@@ -69,7 +77,7 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleAndScheduleDuringTheirOwnRun) {
 }
 
 class Ticker : public Node {
-public:
+  public:
     void update(float dt) override { total += dt; }
     float total = 0;
 };

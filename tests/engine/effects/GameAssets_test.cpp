@@ -1,9 +1,8 @@
 // The engine's media readers against the game's own built assets (QUORVEL_ASSET_DIR): the
 // physics shapes the play needs, the particle burst the announcements use and the opening
 // movie.
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include "engine/io/FileUtils.h"
 #include "engine/media/VideoDecoder.h"
@@ -17,7 +16,7 @@ namespace engine {
 namespace {
 
 class GameAssetsTest : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         files_ = FileUtils::getInstance();
@@ -45,7 +44,8 @@ TEST_F(GameAssetsTest, PlayShapesLoadOntoBodies) {
     auto* cache = PhysicsShapeCache::getInstance();
     ASSERT_TRUE(cache->addShapesWithFile("Physics/GameMainScenePhysics.plist"));
     b2World world(b2Vec2(0, 0));
-    for (const char* name : {"GameMainScene_ball", "GameMainScene_subtractionBall", "GameMainScene_BG"}) {
+    for (const char* name :
+         {"GameMainScene_ball", "GameMainScene_subtractionBall", "GameMainScene_BG"}) {
         b2BodyDef def;
         def.type = std::string(name) == "GameMainScene_BG" ? b2_staticBody : b2_dynamicBody;
         b2Body* body = world.CreateBody(&def);

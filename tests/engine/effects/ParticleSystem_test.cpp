@@ -20,14 +20,15 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 class ParticleTest : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         RandomSource::setInstance(&random_);
         TextureCache::getInstance()->setRenderer(&renderer_);
         parent_ = makeRef<Node>();
         dir_ = std::filesystem::temp_directory_path() /
-               ("quorvel_particles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("quorvel_particles_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
@@ -159,7 +160,8 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterAndGroupedOnesFollow) 
         ASSERT_EQ(ps->getParticleCount(), 1);
         ps->setPosition(300, 50);
         const Vec2 at = drawnCentre(ps);
-        const Vec2 expected = type == ParticleSystem::PositionType::Free ? Vec2(100, 100) : Vec2(300, 50);
+        const Vec2 expected =
+            type == ParticleSystem::PositionType::Free ? Vec2(100, 100) : Vec2(300, 50);
         EXPECT_NEAR(at.x, expected.x, 1e-3);
         EXPECT_NEAR(at.y, expected.y, 1e-3);
         ps->removeFromParent();
@@ -186,7 +188,8 @@ TEST_F(ParticleTest, LoadsADefinitionWithAnEmbeddedPictureAndDrawsAdditively) {
     static const char* b64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string encoded;
     for (std::size_t i = 0; i < gz.size(); i += 3) {
-        std::uint32_t v = gz[i] << 16 | (i + 1 < gz.size() ? gz[i + 1] << 8 : 0) | (i + 2 < gz.size() ? gz[i + 2] : 0);
+        std::uint32_t v = gz[i] << 16 | (i + 1 < gz.size() ? gz[i + 1] << 8 : 0) |
+                          (i + 2 < gz.size() ? gz[i + 2] : 0);
         encoded += b64[(v >> 18) & 63];
         encoded += b64[(v >> 12) & 63];
         encoded += i + 1 < gz.size() ? b64[(v >> 6) & 63] : '=';
@@ -203,7 +206,8 @@ TEST_F(ParticleTest, LoadsADefinitionWithAnEmbeddedPictureAndDrawsAdditively) {
       <key>startColorBlue</key><real>0.2</real><key>startColorAlpha</key><real>1</real>
       <key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>
       <key>textureFileName</key><string>missing.png</string>
-      <key>textureImageData</key><string>)" << encoded << R"(</string></dict></plist>)";
+      <key>textureImageData</key><string>)"
+                         << encoded << R"(</string></dict></plist>)";
 
     ParticleSystem* ps = ParticleSystem::create(plist);
     ASSERT_TRUE(ps);
@@ -226,7 +230,8 @@ TEST_F(ParticleTest, LoadsADefinitionWithAnEmbeddedPictureAndDrawsAdditively) {
     EXPECT_EQ(s.indices.size(), static_cast<std::size_t>(n) * 6);
 
     EXPECT_EQ(ParticleSystem::create((dir_ / "none.plist").string()), nullptr);
-    std::ofstream(dir_ / "bad.plist") << "<plist><dict><key>textureImageData</key><string>!!</string></dict></plist>";
+    std::ofstream(dir_ / "bad.plist")
+        << "<plist><dict><key>textureImageData</key><string>!!</string></dict></plist>";
     EXPECT_EQ(ParticleSystem::create((dir_ / "bad.plist").string()), nullptr);
 }
 

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/DirectorFixture.h"
 #include "engine/scene/RecordingRenderer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
 
 class ProgressTimerTest : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         tex_ = renderer_.createTexture(100, 50, nullptr, "ring");
@@ -41,7 +41,8 @@ TEST_F(ProgressTimerTest, RadialGrowsClockwiseFromTwelveOClock) {
     expectShape(shapeAt(12.5f), {{0.5f, 0.5f}, {0.5f, 1}, {1, 1}}, "an eighth");
     expectShape(shapeAt(25), {{0.5f, 0.5f}, {0.5f, 1}, {1, 1}, {1, 0.5f}}, "a quarter");
     expectShape(shapeAt(50), {{0.5f, 0.5f}, {0.5f, 1}, {1, 1}, {1, 0}, {0.5f, 0}}, "a half");
-    expectShape(shapeAt(150), {{0.5f, 0.5f}, {0.5f, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {0.5f, 1}}, "clamped full");
+    expectShape(shapeAt(150), {{0.5f, 0.5f}, {0.5f, 1}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {0.5f, 1}},
+                "clamped full");
     EXPECT_FLOAT_EQ(timer_->getPercentage(), 100);
     timer_->setReverseDirection(true);
     expectShape(shapeAt(25), {{0.5f, 0.5f}, {0.5f, 1}, {0, 1}, {0, 0.5f}}, "counter-clockwise");

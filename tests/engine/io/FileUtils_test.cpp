@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/quorvel-fileutils-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -73,7 +73,7 @@ TEST_F(FileUtilsTest, WritableDirectoryIsCreatedOwnerOnly) {
     std::string dir = root_ + "/data/nested/quorvel";
     files_.setWritablePath(dir);
     EXPECT_EQ(files_.getWritablePath(), dir + "/");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(dir.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);

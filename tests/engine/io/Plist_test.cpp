@@ -61,8 +61,7 @@ TEST(Plist, ReadsASpriteSheetWithFramesAndMetadataInFileOrder) {
     EXPECT_EQ(parsePlistPoint(bear["offset"].asString()), (Vec2{0, 0}));
     EXPECT_FALSE(bear["rotated"].asBool(true));
     EXPECT_TRUE(frames["Common_bee.png"]["rotated"].asBool(false));
-    EXPECT_EQ(parsePlistRect(frames["Common_bee.png"]["frame"].asString()),
-              (Rect{126, 2, 40, 30}));
+    EXPECT_EQ(parsePlistRect(frames["Common_bee.png"]["frame"].asString()), (Rect{126, 2, 40, 30}));
 
     const PlistValue& meta = root["metadata"];
     EXPECT_EQ(meta["format"].type(), PlistValue::Type::Integer);
@@ -106,9 +105,9 @@ TEST(Plist, MalformedInputGivesAnInvalidValue) {
         "<plist><real>1e999</real></plist>",
         "<plist><real></real></plist>",
         "<plist><dict><key>a</key><string>x</string>stray</dict></plist>",
-        "<plist><array><widget/></array></plist>",                        // unknown element
-        "<plist><string>a<b/></string></plist>",                          // element inside text
-        "<plist><true/><false/></plist>",                                 // two roots
+        "<plist><array><widget/></array></plist>",  // unknown element
+        "<plist><string>a<b/></string></plist>",    // element inside text
+        "<plist><true/><false/></plist>",           // two roots
         "<plist></plist>",
         "<plist><dict><key>a</key><string>unterminated</dict></plist>",
         nested,
@@ -120,8 +119,8 @@ TEST(Plist, MalformedInputGivesAnInvalidValue) {
 
 TEST(Plist, GeometryStringsRejectAnythingButTheirShape) {
     EXPECT_EQ(parsePlistRect("{{-1.5,2},{3e1,4}}"), (Rect{-1.5f, 2, 30, 4}));
-    const char* badRects[] = {"", "{{1,2},{3}}", "{{1,2},{3,4}", "{{1,2},{3,4}}x", "{1,2,3,4}",
-                              "{{a,2},{3,4}}", "{{1,2},{3,nan}}", "{{1,2},{3,1e99}}"};
+    const char* badRects[] = {"",          "{{1,2},{3}}",   "{{1,2},{3,4}",    "{{1,2},{3,4}}x",
+                              "{1,2,3,4}", "{{a,2},{3,4}}", "{{1,2},{3,nan}}", "{{1,2},{3,1e99}}"};
     for (const char* t : badRects) EXPECT_FALSE(parsePlistRect(t).has_value()) << t;
     EXPECT_FALSE(parsePlistPoint("{1}").has_value());
     EXPECT_FALSE(parsePlistPoint("{{1,2},{3,4}}").has_value());

@@ -1,12 +1,11 @@
 #include "engine/io/ProtectedStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using engine::ProtectedStore;
@@ -15,7 +14,7 @@ using engine::SettingsStore;
 namespace {
 
 class ProtectedStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/quorvel-protected-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -108,7 +107,8 @@ TEST_F(ProtectedStoreTest, AlteredOrMovedSealedValuesReadAsAbsent) {
         {"key file replaced",
          [](ProtectedStore& p, const std::string&) {
              fs::remove(p.keyFilePath());
-             ProtectedStore(fs::path(p.keyFilePath()).parent_path().parent_path().string()).setValue("x", "y");
+             ProtectedStore(fs::path(p.keyFilePath()).parent_path().parent_path().string())
+                 .setValue("x", "y");
          }},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,9 @@
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -12,10 +15,6 @@
 #include <sstream>
 #include <thread>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "engine/io/SettingsStoreFile.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +23,7 @@ using engine::SettingsStore;
 namespace {
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/quorvel-settings-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -47,7 +46,8 @@ protected:
     }
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
         return names;
     }
 
@@ -56,8 +56,9 @@ protected:
 };
 
 TEST_F(SettingsStoreTest, EveryTypeComesBackExactlyFromTheFile) {
-    const std::string awkward = std::string("line1\nline2\r\n\t\"quoted\" \\back\\ ゲスト 毎週月曜0時頃更新 ") +
-                                std::string("nul\0inside", 10);
+    const std::string awkward =
+        std::string("line1\nline2\r\n\t\"quoted\" \\back\\ ゲスト 毎週月曜0時頃更新 ") +
+        std::string("nul\0inside", 10);
     {
         SettingsStore s(file_);
         s.setBoolForKey("seConfig", false);
@@ -84,8 +85,10 @@ TEST_F(SettingsStoreTest, EveryTypeComesBackExactlyFromTheFile) {
     EXPECT_EQ(r.getIntegerForKey("min"), std::numeric_limits<int>::min());
     EXPECT_EQ(r.getIntegerForKey("max"), std::numeric_limits<int>::max());
     // Bit-exact: single precision must not pick up double rounding on the way.
-    for (auto [key, want] : {std::pair{"tenth", 0.1f}, {"tiny", std::numeric_limits<float>::denorm_min()},
-                             {"big", std::numeric_limits<float>::max()}, {"inf", std::numeric_limits<float>::infinity()}}) {
+    for (auto [key, want] : {std::pair{"tenth", 0.1f},
+                             {"tiny", std::numeric_limits<float>::denorm_min()},
+                             {"big", std::numeric_limits<float>::max()},
+                             {"inf", std::numeric_limits<float>::infinity()}}) {
         float got = r.getFloatForKey(key);
         EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << key << " " << got;
     }
@@ -190,7 +193,8 @@ std::string keyName(char prefix, int k) {
 void writeGeneration(SettingsStore& s, int generation) {
     for (int k = 0; k < 50; ++k) {
         s.setIntegerForKey(keyName('k', k), generation);
-        s.setStringForKey(keyName('s', k), std::string(40 + k, static_cast<char>('a' + generation % 26)));
+        s.setStringForKey(keyName('s', k),
+                          std::string(40 + k, static_cast<char>('a' + generation % 26)));
     }
 }
 
@@ -201,7 +205,9 @@ int readGeneration(const std::string& file) {
     int g = s.getIntegerForKey("k0", -1);
     for (int k = 0; k < 50; ++k) {
         if (s.getIntegerForKey(keyName('k', k), -1) != g) return -1;
-        if (s.getStringForKey(keyName('s', k)) != std::string(40 + k, static_cast<char>('a' + g % 26))) return -1;
+        if (s.getStringForKey(keyName('s', k)) !=
+            std::string(40 + k, static_cast<char>('a' + g % 26)))
+            return -1;
     }
     return g;
 }
@@ -212,7 +218,8 @@ TEST_F(SettingsStoreTest, WriterDyingInsideFlushLeavesTheOldStore) {
         writeGeneration(s, 1);
         ASSERT_TRUE(s.flush());
     }
-    for (auto stage : {engine::AtomicWriteStage::HalfWritten, engine::AtomicWriteStage::WrittenNotRenamed}) {
+    for (auto stage :
+         {engine::AtomicWriteStage::HalfWritten, engine::AtomicWriteStage::WrittenNotRenamed}) {
         SCOPED_TRACE(static_cast<int>(stage));
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -258,7 +265,8 @@ TEST_F(SettingsStoreTest, WriterKilledAtRandomMomentsNeverLeavesATornStore) {
                 s.flush();
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

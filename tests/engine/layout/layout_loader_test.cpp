@@ -45,13 +45,14 @@ const char* kDialog = R"({
 })";
 
 class LayoutLoaderTest : public test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         dir_ = fs::temp_directory_path() / ("layoutloader_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "csb/ModalLayer");
         std::ofstream(dir_ / "csb/ModalLayer/Test.csb") << kDialog;
-        std::ofstream(dir_ / "csb/ModalLayer/Broken.csb") << R"({"layout": 1, "root": {"kind": "Nope"}})";
+        std::ofstream(dir_ / "csb/ModalLayer/Broken.csb")
+            << R"({"layout": 1, "root": {"kind": "Nope"}})";
         savedPaths_ = FileUtils::getInstance()->getSearchPaths();
         savedRoot_ = FileUtils::getInstance()->getResourceRoot();
         FileUtils::getInstance()->setResourceRoot(dir_.string());
@@ -90,19 +91,22 @@ TEST_F(LayoutLoaderTest, BuildsEveryKindAndFindsNodesByNamePath) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getOpacity(), 128);
     EXPECT_FLOAT_EQ(icon->getRotation(), 45);
-    EXPECT_FLOAT_EQ(findNodeByPath<ui::LoadingBar>(root, "PageContainer/Window/Gauge")->getPercent(), 30);
+    EXPECT_FLOAT_EQ(
+        findNodeByPath<ui::LoadingBar>(root, "PageContainer/Window/Gauge")->getPercent(), 30);
     EXPECT_NE(findNodeByPath<ui::ListView>(root, "PageContainer/Window/ListView"), nullptr);
     Node* sparkle = findNodeByPath(root, "PageContainer/Window/Sparkle");
     ASSERT_NE(sparkle, nullptr);
     EXPECT_FALSE(sparkle->isVisible());
     EXPECT_EQ(findNodeByPath(root, ""), root);
-    EXPECT_EQ(findNodeByPath(root, "PageContainer//Window/"), findNodeByPath(root, "PageContainer/Window"));
+    EXPECT_EQ(findNodeByPath(root, "PageContainer//Window/"),
+              findNodeByPath(root, "PageContainer/Window"));
 }
 
 TEST_F(LayoutLoaderTest, MissingNamesAndFilesGiveNullNotACrash) {
     Node* root = LayoutLoader::createNode("ModalLayer/Test.csb");
     ASSERT_NE(root, nullptr);
-    const char* missing[] = {"Nope", "PageContainer/Nope", "PageContainer/Window/closeButton/Deeper", "Window"};
+    const char* missing[] = {"Nope", "PageContainer/Nope",
+                             "PageContainer/Window/closeButton/Deeper", "Window"};
     for (const char* path : missing) EXPECT_EQ(findNodeByPath(root, path), nullptr) << path;
     EXPECT_EQ(findNodeByPath(nullptr, "PageContainer"), nullptr);
     // Right name, wrong kind.

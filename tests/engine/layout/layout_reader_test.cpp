@@ -78,11 +78,14 @@ TEST(LayoutReader, RejectsMalformedFilesWithThePlace) {
         {R"({"layout": 1, "root": {"color": "#12345"}})", "color"},
         {R"({"layout": 1, "root": {"scale": 1e300}})", "scale"},
         {R"({"layout": 1, "root": {}, "timeline": {"duration": 10, "tracks": [{"node": "", "property": "position",
-            "keys": [{"frame": 5, "value": [0, 0]}, {"frame": 5, "value": [1, 1]}]}]}})", "strictly increasing"},
+            "keys": [{"frame": 5, "value": [0, 0]}, {"frame": 5, "value": [1, 1]}]}]}})",
+         "strictly increasing"},
         {R"({"layout": 1, "root": {}, "timeline": {"duration": 10, "tracks": [{"node": "", "property": "position",
-            "keys": [{"frame": 11, "value": [0, 0]}]}]}})", "outside 0..10"},
+            "keys": [{"frame": 11, "value": [0, 0]}]}]}})",
+         "outside 0..10"},
         {R"({"layout": 1, "root": {}, "timeline": {"duration": 10, "tracks": [{"node": "", "property": "skew",
-            "keys": [{"frame": 1, "value": 0}]}]}})", "unknown property"},
+            "keys": [{"frame": 1, "value": 0}]}]}})",
+         "unknown property"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -105,7 +108,8 @@ TEST(LayoutReader, RejectsTreesDeeperThanTheLimitWithoutRecursingForever) {
 
 TEST(TimelineSampling, HoldsEndsAndInterpolatesWithTheLaterKeysEase) {
     TimelineTrack t;
-    t.keys = {{10, {0, 0}, TimelineEase::Linear}, {20, {100, 50}, TimelineEase::Linear},
+    t.keys = {{10, {0, 0}, TimelineEase::Linear},
+              {20, {100, 50}, TimelineEase::Linear},
               {30, {0, 0}, TimelineEase::Step}};
     EXPECT_EQ(sampleTrack(t, 0), (Vec2{0, 0}));
     EXPECT_EQ(sampleTrack(t, 15), (Vec2{50, 25}));

@@ -22,7 +22,7 @@ constexpr float kDt = 1.0f / 60.0f;
 using Event = VideoPlayer::EventType;
 
 class VideoPlayerTest : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         director()->setRenderer(&renderer_);
@@ -63,10 +63,11 @@ TEST(VideoDecoder, DecodesEveryPictureAtTheStreamSizeInOrder) {
         firstPixel.insert(firstPixel.end(), mid, mid + 4);
     }
     ASSERT_EQ(times.size(), 10u);
-    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], 0.1 * static_cast<double>(i), 1e-6);
-    EXPECT_GT(firstPixel[0], 200);   // red
+    for (std::size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], 0.1 * static_cast<double>(i), 1e-6);
+    EXPECT_GT(firstPixel[0], 200);  // red
     EXPECT_LT(firstPixel[2], 60);
-    EXPECT_LT(firstPixel[36], 60);   // blue at the end
+    EXPECT_LT(firstPixel[36], 60);  // blue at the end
     EXPECT_GT(firstPixel[38], 200);
     EXPECT_FALSE(dec.nextFrame(f));
 
@@ -78,7 +79,8 @@ TEST(VideoDecoder, DecodesEveryPictureAtTheStreamSizeInOrder) {
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     const auto cut = std::filesystem::temp_directory_path() / "quorvel_cut_movie.mp4";
     for (std::size_t keep : {bytes.size() / 3, bytes.size() - 200}) {
-        std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(keep));
+        std::ofstream(cut, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(keep));
         VideoDecoder part;
         int n = 0;
         if (part.open(cut.string()))
@@ -97,7 +99,9 @@ TEST_F(VideoPlayerTest, PlaysToTheEndPacedByTheFrameTimeAndReportsCompletedOnce)
     while (events_.size() < 2 && ticks < 200) {
         director()->tick(kDt);
         ++ticks;
-        if (blueAt < 0 && player_->getShownFrame().rgba.size() > 2 && player_->getShownFrame().rgba[2] > 200) blueAt = ticks;
+        if (blueAt < 0 && player_->getShownFrame().rgba.size() > 2 &&
+            player_->getShownFrame().rgba[2] > 200)
+            blueAt = ticks;
     }
     ASSERT_EQ(events_, (std::vector<Event>{Event::Playing, Event::Completed}));
     EXPECT_EQ(player_->getFramesShown(), 10);
@@ -136,7 +140,8 @@ TEST_F(VideoPlayerTest, PauseHoldsThePictureAndStopEndsPlayback) {
     director()->tick(kDt);
     player_->stop();
     for (int i = 0; i < 120; ++i) director()->tick(kDt);
-    EXPECT_EQ(events_, (std::vector<Event>{Event::Playing, Event::Paused, Event::Playing, Event::Stopped}));
+    EXPECT_EQ(events_,
+              (std::vector<Event>{Event::Playing, Event::Paused, Event::Playing, Event::Stopped}));
     EXPECT_EQ(player_->getTexture(), nullptr);
 }
 

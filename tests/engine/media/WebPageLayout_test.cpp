@@ -68,7 +68,8 @@ TEST(WebPageLayout, LaysOutTheElementsTheGamePagesUse) {
         if (it.kind == Kind::Image) img = &it;
     ASSERT_TRUE(img);
     EXPECT_EQ(img->text, "bear.png");
-    EXPECT_EQ(img->rect.size, engine::Size(200, 100));  // width given, height from the picture's ratio
+    EXPECT_EQ(img->rect.size,
+              engine::Size(200, 100));  // width given, height from the picture's ratio
 
     ASSERT_EQ(page.links.size(), 2u);
     EXPECT_EQ(page.links[0].href, "next.html");
@@ -88,9 +89,10 @@ TEST(WebPageLayout, LaysOutTheElementsTheGamePagesUse) {
 
 TEST(WebPageLayout, WrapsJapaneseAndLongWordsInsideTheWidth) {
     std::string text(200, 'x');
-    std::string html = "<p>" + std::string(40, ' ') +
-                       "これは長い日本語の文章です。行の終わりで折り返されます。句読点は行頭に来ません。</p><p>" +
-                       text + "</p>";
+    std::string html =
+        "<p>" + std::string(40, ' ') +
+        "これは長い日本語の文章です。行の終わりで折り返されます。句読点は行頭に来ません。</p><p>" +
+        text + "</p>";
     engine::WebPage page = engine::layoutWebPage(html, options(200));
     int lines = 0;
     for (const auto& it : page.items) {
@@ -113,7 +115,7 @@ TEST(WebPageLayout, MalformedAndHostileInputStaysBounded) {
         "<img src=x width=1e30 height=-4><img width=0 height=0>",
         "<font size=+99>big</font><font size=-99>small</font><ol start=99999999999><li>x</ol>",
         std::string("\xff\xfe\xc3\x28\xe2\x82\x00 text \xf0\x90\x28", 16),
-        std::string(200000, '<') ,
+        std::string(200000, '<'),
     };
     for (const auto& html : cases) {
         engine::WebPage page = engine::layoutWebPage(html, options());
@@ -139,10 +141,14 @@ TEST(WebPageLayout, ReadsColours) {
         std::optional<engine::Color4B> expected;
     };
     const Case cases[] = {
-        {"#f80", engine::Color4B{255, 136, 0, 255}},   {"#FFC83D", engine::Color4B{255, 200, 61, 255}},
-        {" rgb(1, 2, 3) ", engine::Color4B{1, 2, 3, 255}}, {"rgba(10,20,30,0.5)", engine::Color4B{10, 20, 30, 128}},
-        {"White", engine::Color4B{255, 255, 255, 255}}, {"#12345", std::nullopt},
-        {"rgb(1,2)", std::nullopt},                    {"bogus", std::nullopt},
+        {"#f80", engine::Color4B{255, 136, 0, 255}},
+        {"#FFC83D", engine::Color4B{255, 200, 61, 255}},
+        {" rgb(1, 2, 3) ", engine::Color4B{1, 2, 3, 255}},
+        {"rgba(10,20,30,0.5)", engine::Color4B{10, 20, 30, 128}},
+        {"White", engine::Color4B{255, 255, 255, 255}},
+        {"#12345", std::nullopt},
+        {"rgb(1,2)", std::nullopt},
+        {"bogus", std::nullopt},
         {"rgb(300,-5,50%)", engine::Color4B{255, 0, 128, 255}},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::parseWebColor(c.text), c.expected) << c.text;

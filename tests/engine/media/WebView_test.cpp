@@ -35,16 +35,18 @@ constexpr const char* kIndex = R"(<html><body>
   <div style="height:3000px"></div>
   <p>おわり</p>
 </body></html>)";
-constexpr const char* kNext = R"(<html><body><p>二ページ目</p><a href="index.html">戻る</a></body></html>)";
+constexpr const char* kNext =
+    R"(<html><body><p>二ページ目</p><a href="index.html">戻る</a></body></html>)";
 
 class WebViewTest : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         director()->setRenderer(&renderer_);
         TextureCache::getInstance()->setRenderer(&renderer_);
         dir_ = std::filesystem::temp_directory_path() /
-               ("quorvel_web_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("quorvel_web_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_ / "pics");
         std::ofstream(dir_ / "index.html") << kIndex;
         std::ofstream(dir_ / "next.html") << kNext;
@@ -60,8 +62,10 @@ protected:
             asked_.push_back(url);
             return allow_;
         });
-        view_->setOnDidFinishLoading([this](WebView*, const std::string& url) { finished_.push_back(url); });
-        view_->setOnDidFailLoading([this](WebView*, const std::string& url) { failed_.push_back(url); });
+        view_->setOnDidFinishLoading(
+            [this](WebView*, const std::string& url) { finished_.push_back(url); });
+        view_->setOnDidFailLoading(
+            [this](WebView*, const std::string& url) { failed_.push_back(url); });
         view_->setOnJSCallback([this](WebView*, const std::string& url) { js_.push_back(url); });
         scene_->addChild(view_.get());
         director()->runWithScene(scene_.get());
@@ -149,7 +153,8 @@ TEST_F(WebViewTest, CancelledAndBrokenNavigationsKeepThePage) {
     EXPECT_EQ(view_->getURL(), fileUrl("index.html"));
 
     allow_ = true;
-    for (const std::string& url : {fileUrl("missing.html"), std::string("quorvel://cancel"), std::string("file:///a%00b")}) {
+    for (const std::string& url :
+         {fileUrl("missing.html"), std::string("quorvel://cancel"), std::string("file:///a%00b")}) {
         view_->loadURL(url);
         director()->tick(kDt);
         EXPECT_EQ(failed_.back(), url);
@@ -189,15 +194,19 @@ TEST_F(WebViewTest, DraggingScrollsWithinThePageAndIsNoTap) {
 TEST_F(WebViewTest, LoadsPagesOverHttpAndKeepsThemAwayFromLocalFiles) {
     std::ifstream pic(dir_ / "pics/bear.png", std::ios::binary);
     const std::string png((std::istreambuf_iterator<char>(pic)), {});
-    quorvel_test::LoopbackHttpServer server([&png](const quorvel_test::LoopbackHttpServer::Request& r) -> std::optional<std::string> {
-        if (r.target == "/news/")
-            return quorvel_test::LoopbackHttpServer::reply(
-                200, "<h2>お知らせ</h2><img src='/static/bear.png'><a href='item/1'>記事</a> "
-                     "<a href='file:///etc/hostname'>local</a><img src='file:///etc/hostname'>");
-        if (r.target == "/static/bear.png") return quorvel_test::LoopbackHttpServer::reply(200, png);
-        if (r.target == "/news/item/1") return quorvel_test::LoopbackHttpServer::reply(200, "<p>本文</p>");
-        return quorvel_test::LoopbackHttpServer::reply(404, "no");
-    });
+    quorvel_test::LoopbackHttpServer server(
+        [&png](const quorvel_test::LoopbackHttpServer::Request& r) -> std::optional<std::string> {
+            if (r.target == "/news/")
+                return quorvel_test::LoopbackHttpServer::reply(
+                    200,
+                    "<h2>お知らせ</h2><img src='/static/bear.png'><a href='item/1'>記事</a> "
+                    "<a href='file:///etc/hostname'>local</a><img src='file:///etc/hostname'>");
+            if (r.target == "/static/bear.png")
+                return quorvel_test::LoopbackHttpServer::reply(200, png);
+            if (r.target == "/news/item/1")
+                return quorvel_test::LoopbackHttpServer::reply(200, "<p>本文</p>");
+            return quorvel_test::LoopbackHttpServer::reply(404, "no");
+        });
     view_->loadURL(server.url("/news/"));
     tickUntil([&] { return !finished_.empty() || !failed_.empty(); });
     ASSERT_EQ(finished_, std::vector<std::string>{server.url("/news/")});

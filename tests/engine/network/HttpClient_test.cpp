@@ -29,7 +29,7 @@ struct Outcome {
 };
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HttpClient::getInstance()->setTimeouts(2000ms, 2000ms);
         HttpClient::getInstance()->setTotalTimeLimit(30000ms);
@@ -41,8 +41,8 @@ protected:
     }
 
     // Sends one request and keeps filling in `out` when its reply is delivered.
-    static void send(HttpRequest::Type type, const std::string& url, Outcome& out, const std::string& body = {},
-                     std::vector<std::string> headers = {}) {
+    static void send(HttpRequest::Type type, const std::string& url, Outcome& out,
+                     const std::string& body = {}, std::vector<std::string> headers = {}) {
         auto req = HttpRequest::create();
         req->setRequestType(type);
         req->setUrl(url);
@@ -63,7 +63,8 @@ protected:
     }
 
     // The main loop, as the director runs it: the queue once per "frame".
-    static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20000ms) {
+    static bool pumpUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = 20000ms) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             engine::MainQueue::instance().runPending();
@@ -79,12 +80,13 @@ TEST_F(HttpClientTest, ErrorStatusArrivesWithItsBodyOnTheMainThreadOnly) {
         return LoopbackHttpServer::reply(500, "{\"error\":\"ゲスト\"}", "X-Quorvel: jar\r\n");
     });
     Outcome out;
-    send(HttpRequest::Type::Post, server.url("/common/api/login/quorvel.json"), out, "game_user_id=7&coin=1000",
-         {"Authorization: Basic dGVzdDp0ZXN0", "X-Extra: 1"});
+    send(HttpRequest::Type::Post, server.url("/common/api/login/quorvel.json"), out,
+         "game_user_id=7&coin=1000", {"Authorization: Basic dGVzdDp0ZXN0", "X-Extra: 1"});
 
     // The transfer finishes on a worker, but nothing is delivered until the queue runs.
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (server.requests().empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    while (server.requests().empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(out.delivered);
 
@@ -119,7 +121,9 @@ TEST_F(HttpClientTest, EachMethodReachesTheServerAsItself) {
     for (int i = 0; i < 4; ++i) {
         send(cases[i].first, server.url("/m"), outs[i], "a=1");
     }
-    ASSERT_TRUE(pumpUntil([&] { return outs[0].delivered && outs[1].delivered && outs[2].delivered && outs[3].delivered; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return outs[0].delivered && outs[1].delivered && outs[2].delivered && outs[3].delivered;
+    }));
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(outs[i].succeed) << outs[i].error;
         EXPECT_EQ(outs[i].code, 200);
@@ -145,22 +149,27 @@ TEST_F(HttpClientTest, SilentServerFailsAfterTheReadTimeOut) {
 }
 
 TEST_F(HttpClientTest, BrokenTransfersAreReportedAsFailures) {
-    LoopbackHttpServer server([](const LoopbackHttpServer::Request& r) -> std::optional<std::string> {
-        if (r.target == "/huge-declared") return LoopbackHttpServer::reply(200, std::string(2048, 'x'));
-        if (r.target == "/huge-streamed") {
-            std::string chunk(1000, 'y');
-            std::string out = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-            for (int i = 0; i < 5; ++i) out += "3e8\r\n" + chunk + "\r\n";
-            return out + "0\r\n\r\n";
-        }
-        if (r.target == "/hang-up") return std::string();
-        return LoopbackHttpServer::reply(200, "ok");
-    });
+    LoopbackHttpServer server(
+        [](const LoopbackHttpServer::Request& r) -> std::optional<std::string> {
+            if (r.target == "/huge-declared")
+                return LoopbackHttpServer::reply(200, std::string(2048, 'x'));
+            if (r.target == "/huge-streamed") {
+                std::string chunk(1000, 'y');
+                std::string out =
+                    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+                for (int i = 0; i < 5; ++i) out += "3e8\r\n" + chunk + "\r\n";
+                return out + "0\r\n\r\n";
+            }
+            if (r.target == "/hang-up") return std::string();
+            return LoopbackHttpServer::reply(200, "ok");
+        });
     HttpClient::getInstance()->setMaxResponseBytes(1500);
 
     // A port where nobody listens: bind a server, note its port, let it go.
     int closedPort = 0;
-    { closedPort = LoopbackHttpServer([](const auto&) { return std::nullopt; }).port(); }
+    {
+        closedPort = LoopbackHttpServer([](const auto&) { return std::nullopt; }).port();
+    }
 
     const std::pair<std::string, std::string> cases[] = {
         {server.url("/huge-declared"), "larger than 1500"},
@@ -172,9 +181,11 @@ TEST_F(HttpClientTest, BrokenTransfersAreReportedAsFailures) {
         {"not a url", ""},
     };
     std::vector<Outcome> outs(std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) send(HttpRequest::Type::Get, cases[i].first, outs[i]);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        send(HttpRequest::Type::Get, cases[i].first, outs[i]);
     ASSERT_TRUE(pumpUntil([&] {
-        for (auto& o : outs) if (!o.delivered) return false;
+        for (auto& o : outs)
+            if (!o.delivered) return false;
         return true;
     }));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -199,7 +210,8 @@ TEST_F(HttpClientTest, ShutdownAbortsTransfersInFlightAndJoinsTheWorkers) {
     Outcome out;
     send(HttpRequest::Type::Get, server.url("/never"), out);
     const auto end = std::chrono::steady_clock::now() + 10s;
-    while (server.requests().empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    while (server.requests().empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(5ms);
     ASSERT_FALSE(server.requests().empty());
 
     const auto start = std::chrono::steady_clock::now();

@@ -15,7 +15,7 @@ namespace quorvel_test {
 // written back before the connection closes. A handler that answers nothing leaves the
 // connection open and silent until the server is destroyed.
 class LoopbackHttpServer {
-public:
+  public:
     struct Request {
         std::string method;
         std::string target;
@@ -32,9 +32,10 @@ public:
     std::vector<Request> requests() const;
 
     // A complete reply with a Content-Length.
-    static std::string reply(int status, const std::string& body, const std::string& extraHeaders = {});
+    static std::string reply(int status, const std::string& body,
+                             const std::string& extraHeaders = {});
 
-private:
+  private:
     void acceptLoop();
     void serve(int fd);
 

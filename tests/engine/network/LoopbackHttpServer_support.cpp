@@ -1,14 +1,14 @@
-#include "engine/network/LoopbackHttpServer.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <strings.h>
+
+#include "engine/network/LoopbackHttpServer.h"
 
 namespace quorvel_test {
 
@@ -18,7 +18,8 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(han
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0) {
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 16) != 0) {
         std::abort();
     }
     socklen_t len = sizeof addr;
@@ -48,8 +49,10 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
     return requests_;
 }
 
-std::string LoopbackHttpServer::reply(int status, const std::string& body, const std::string& extraHeaders) {
-    return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Type: application/json\r\nContent-Length: " +
+std::string LoopbackHttpServer::reply(int status, const std::string& body,
+                                      const std::string& extraHeaders) {
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Status\r\nContent-Type: application/json\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
 }
 

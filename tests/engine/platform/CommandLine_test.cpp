@@ -13,10 +13,10 @@ CommandLineResult parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
-    CommandLineResult r = parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot",
-                                 "out.png", "--data-dir=/tmp/d", "--config", "q.conf", "--seed",
-                                 "18446744073709551615", "--now=-5", "--start", "sheet",
-                                 "--assets", "/a"});
+    CommandLineResult r =
+        parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot", "out.png",
+               "--data-dir=/tmp/d", "--config", "q.conf", "--seed", "18446744073709551615",
+               "--now=-5", "--start", "sheet", "--assets", "/a"});
     ASSERT_EQ(r.status, CommandLineResult::Status::Run) << r.error;
     const CommandLineOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -41,10 +41,13 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
 
 TEST(CommandLine, RejectsUnknownFlagsAndBadValuesWithExitCode2) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--fullscreen"}, {"extra"},          {"--frames"},        {"--frames", "-1"},
-        {"--frames", "6x"}, {"--dt", "0"},    {"--dt", "nan"},     {"--dt=2"},
-        {"--seed", "-1"},  {"--seed", "1e3"}, {"--now", "soon"},   {"--start="},
-        {"--headless=1"},  {"--frames", "99999999999999999999"},
+        {"--fullscreen"},   {"extra"},
+        {"--frames"},       {"--frames", "-1"},
+        {"--frames", "6x"}, {"--dt", "0"},
+        {"--dt", "nan"},    {"--dt=2"},
+        {"--seed", "-1"},   {"--seed", "1e3"},
+        {"--now", "soon"},  {"--start="},
+        {"--headless=1"},   {"--frames", "99999999999999999999"},
     };
     for (const auto& args : bad) {
         CommandLineResult r = parse(args);

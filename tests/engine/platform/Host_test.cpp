@@ -25,7 +25,7 @@ struct Seen {
 
 // Opens a scene that records every touch and back key it is given.
 class RecordingApp : public Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         Director* d = Director::getInstance();
         d->setDesignResolution(640, 960, ResolutionPolicy::ShowAll);
@@ -148,7 +148,7 @@ TEST(Host, AScreenshotThatCannotBeWrittenFailsTheRun) {
 // Writes a setting at launch and leaves the flush to whoever comes next, as a play's
 // experience points are written.
 class UnflushedSettingApp : public RecordingApp {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         SettingsStore::getInstance().setIntegerForKey("EXP", 42);
         return RecordingApp::applicationDidFinishLaunching();

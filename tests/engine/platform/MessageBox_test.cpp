@@ -1,8 +1,7 @@
 #include "engine/platform/MessageBox.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -20,7 +19,7 @@ TEST(MessageBoxTest, HeadlessBoxIsRecordedAndAnsweredAtOnce) {
         int defaultAnswer;
         int expected;
     } cases[] = {
-        {{}, 0, 0},               // a box always has its one OK button
+        {{}, 0, 0},  // a box always has its one OK button
         {{"OK"}, 3, 0},
         {{"はい", "いいえ"}, 1, 1},
         {{"はい", "いいえ"}, -2, 0},
@@ -45,7 +44,8 @@ TEST(MessageBoxTest, HeadlessBoxIsRecordedAndAnsweredAtOnce) {
 TEST(MessageBoxTest, WindowWithoutNativeBoxesFallsBackToTheDefaultAnswer) {
     // The offscreen video driver has a window but no way to show a native box; with a real
     // display a box would appear and wait for a person.
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is attached";
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "a display is attached";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("q", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();

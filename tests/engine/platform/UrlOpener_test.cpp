@@ -1,6 +1,7 @@
 #include "engine/platform/UrlOpener.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -8,15 +9,13 @@
 #include <sstream>
 #include <thread>
 
-#include <sys/stat.h>
-
 namespace fs = std::filesystem;
 using engine::UrlOpener;
 
 namespace {
 
 class UrlOpenerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& o = UrlOpener::getInstance();
         o.clearHistory();
@@ -29,11 +28,18 @@ protected:
 TEST_F(UrlOpenerTest, AddressesGoToTheHandlerOfTheirScheme) {
     auto& o = UrlOpener::getInstance();
     std::vector<std::string> game, parlo;
-    o.registerScheme("quorvel", [&](const std::string& u) { game.push_back(u); return true; });
-    o.registerScheme("Parlo-Auth", [&](const std::string& u) { parlo.push_back(u); return u.find("refuse") == std::string::npos; });
+    o.registerScheme("quorvel", [&](const std::string& u) {
+        game.push_back(u);
+        return true;
+    });
+    o.registerScheme("Parlo-Auth", [&](const std::string& u) {
+        parlo.push_back(u);
+        return u.find("refuse") == std::string::npos;
+    });
 
     const std::string auth =
-        "parlo-auth://x-callback-url/auth?x-source=quorvel&x-success=quorvel://authAcceptTranslation";
+        "parlo-auth://x-callback-url/auth?x-source=quorvel&x-success=quorvel://"
+        "authAcceptTranslation";
     struct Case {
         std::string url;
         bool taken;
@@ -72,15 +78,16 @@ TEST_F(UrlOpenerTest, DesktopOpenerGetsTheAddressAsOneUninterpretedArgument) {
     const std::string script = dir + "/opener";
     {
         std::ofstream s(script);
-        s << "#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+        s << "#!/bin/sh\n{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > \"$0.tmp\" && mv "
+             "\"$0.tmp\" \"$0.out\"\n";
     }
     ::chmod(script.c_str(), 0700);
 
     auto& o = UrlOpener::getInstance();
     o.setHeadless(false);
     o.setDesktopOpener(script);
-    const std::string url = "https://127.0.0.1/a?b=1&c=$(touch " + dir + "/m1)`touch " + dir + "/m2`;touch " + dir +
-                            "/m3 | touch " + dir + "/m4 'q' \"d\" x y";
+    const std::string url = "https://127.0.0.1/a?b=1&c=$(touch " + dir + "/m1)`touch " + dir +
+                            "/m2`;touch " + dir + "/m3 | touch " + dir + "/m4 'q' \"d\" x y";
     ASSERT_TRUE(o.openUrl(url));
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

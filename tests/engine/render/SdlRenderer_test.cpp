@@ -30,7 +30,7 @@ Color4B pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) 
 }
 
 class SdlRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         renderer_ = SdlRenderer::createHeadless(100, 200, SdlRenderer::Backend::Software);
         ASSERT_NE(renderer_, nullptr);
@@ -57,12 +57,12 @@ TEST_F(SdlRendererTest, RunsOfOneTextureAndBlendAreOneDrawCallAndAnyChangeSplits
     Texture* a = texA_.get();
     Texture* b = texB_.get();
     const Step steps[] = {
-        {a, BlendMode::Normal},   {a, BlendMode::Normal},   {a, BlendMode::Normal},  // 1
-        {a, BlendMode::Additive}, {a, BlendMode::Additive},                          // 2
-        {a, BlendMode::Normal},                                                      // 3
-        {b, BlendMode::Normal},   {b, BlendMode::Normal},                            // 4
-        {nullptr, BlendMode::Normal}, {nullptr, BlendMode::Normal},                  // 5
-        {a, BlendMode::Normal},                                                      // 6
+        {a, BlendMode::Normal},       {a, BlendMode::Normal},       {a, BlendMode::Normal},  // 1
+        {a, BlendMode::Additive},     {a, BlendMode::Additive},                              // 2
+        {a, BlendMode::Normal},                                                              // 3
+        {b, BlendMode::Normal},       {b, BlendMode::Normal},                                // 4
+        {nullptr, BlendMode::Normal}, {nullptr, BlendMode::Normal},                          // 5
+        {a, BlendMode::Normal},                                                              // 6
     };
     renderer_->beginFrame({0, 0, 0, 255});
     for (const Step& s : steps) draw(*renderer_, s.texture, s.blend, Quad(5, 5, 10, 10, c));
@@ -175,9 +175,9 @@ TEST(SdlRendererLifetime, TexturesOfAnotherRendererAreNotDrawn) {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     ASSERT_TRUE(current->readPixels(px, w, h));
-    EXPECT_EQ(pixelAt(px, w, 4, 4), (Color4B{255, 0, 0, 255}));   // the renderer's own texture
-    EXPECT_EQ(pixelAt(px, w, 4, 12), (Color4B{0, 0, 0, 255}));     // the orphan left nothing
-    EXPECT_EQ(pixelAt(px, w, 12, 12), (Color4B{0, 0, 0, 255}));    // nor did the foreign one
+    EXPECT_EQ(pixelAt(px, w, 4, 4), (Color4B{255, 0, 0, 255}));  // the renderer's own texture
+    EXPECT_EQ(pixelAt(px, w, 4, 12), (Color4B{0, 0, 0, 255}));   // the orphan left nothing
+    EXPECT_EQ(pixelAt(px, w, 12, 12), (Color4B{0, 0, 0, 255}));  // nor did the foreign one
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // A temporary resource root holding a 64x32 sheet: left half red, right half green.
 class TextureCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/quorvel-textures-XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -164,8 +164,7 @@ TEST_F(TextureCacheTest, SpriteSheetFramesBecomeSpritesAndMalformedFramesAreSkip
     SpriteFrame* red = frames->getSpriteFrameByName("red.png");
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->getRectInPixels(), (Rect{2, 2, 28, 28}));
-    EXPECT_EQ(frames->getSpriteFrameByName("green.png")->getOriginalSizeInPixels(),
-              (Size{28, 20}));
+    EXPECT_EQ(frames->getSpriteFrameByName("green.png")->getOriginalSizeInPixels(), (Size{28, 20}));
     EXPECT_EQ(frames->getSpriteFrameByName("outside.png"), nullptr);
     EXPECT_EQ(frames->getSpriteFrameByName("garbled.png"), nullptr);
 

@@ -9,7 +9,7 @@ namespace engine::test {
 
 // Every test starts from a fresh director and leaves nothing behind for the next one.
 class DirectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Director::getInstance()->reset(); }
     void TearDown() override {
         Director::getInstance()->reset();

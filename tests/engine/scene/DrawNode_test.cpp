@@ -1,7 +1,8 @@
+#include "engine/scene/DrawNode.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/DirectorFixture.h"
-#include "engine/scene/DrawNode.h"
 #include "engine/scene/RecordingRenderer.h"
 
 namespace engine {

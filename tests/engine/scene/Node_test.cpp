@@ -1,15 +1,16 @@
+#include "engine/scene/Node.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/scene/DirectorFixture.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/RecordingRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/DirectorFixture.h"
-#include "engine/scene/RecordingRenderer.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ using test::RecordingRenderer;
 
 // A node that logs its name when drawn.
 class Probe : public Node {
-public:
+  public:
     static Probe* create(std::vector<std::string>* log, const std::string& name) {
         auto* p = createAutoreleased<Probe>();
         p->log_ = log;
@@ -32,7 +33,7 @@ public:
     }
     std::uint8_t seenOpacity = 0;
 
-private:
+  private:
     std::vector<std::string>* log_ = nullptr;
 };
 
@@ -212,7 +213,8 @@ TEST_F(NodeTest, SpriteQuadUsesFrameSizeOverContentScaleAndFlips) {
     auto tex = r.createTexture(200, 100, nullptr, "sheet");
     director()->setContentScaleFactor(2.0f);
     // A 40x20 picture at (10, 30) in the sheet.
-    auto* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(tex.get(), Rect{10, 30, 40, 20}));
+    auto* sprite =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(tex.get(), Rect{10, 30, 40, 20}));
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), (Size{20, 10}));
     sprite->setPosition(100, 100);

@@ -10,7 +10,7 @@ namespace engine::test {
 // Remembers every submission of a frame, so a test can check what was drawn and in which
 // order.
 class RecordingRenderer : public Renderer {
-public:
+  public:
     struct Submission {
         Texture* texture;
         BlendMode blend;
@@ -19,11 +19,12 @@ public:
     };
 
     class Tex : public Texture {
-    public:
+      public:
         Tex(int w, int h, std::string key) : Texture(w, h, std::move(key)) {}
     };
 
-    RefPtr<Texture> createTexture(int w, int h, const std::uint8_t*, const std::string& key) override {
+    RefPtr<Texture> createTexture(int w, int h, const std::uint8_t*,
+                                  const std::string& key) override {
         return RefPtr<Texture>::adopt(new Tex(w, h, key));
     }
     void setViewport(int w, int h, const AffineTransform& t) override {

@@ -7,7 +7,8 @@ namespace {
 
 TEST(BMFontData, ReadsAllLineKinds) {
     const char* fnt =
-        "info face=\"Honey Round\" size=32 bold=0 italic=0 charset=\"\" unicode=1 padding=0,0,0,0 spacing=1,1\r\n"
+        "info face=\"Honey Round\" size=32 bold=0 italic=0 charset=\"\" unicode=1 padding=0,0,0,0 "
+        "spacing=1,1\r\n"
         "common lineHeight=40 base=31 scaleW=256 scaleH=128 pages=1 packed=0\n"
         "page id=0 file=\"white_yellow.png\"\n"
         "chars count=2\n"
@@ -37,13 +38,13 @@ TEST(BMFontData, ReadsAllLineKinds) {
 
 TEST(BMFontData, RejectsBrokenFiles) {
     const char* cases[] = {
-        "",                                                                   // no common line
-        "common lineHeight=40 base=31 scaleW=256 scaleH=256\n",               // no page
-        "common lineHeight=abc\npage id=0 file=\"a.png\"\n",                  // bad number
-        "common lineHeight=40\npage id=0 file=\"a.png\"\nchar id=65 x=-5\n",  // negative rect
+        "",                                                                     // no common line
+        "common lineHeight=40 base=31 scaleW=256 scaleH=256\n",                 // no page
+        "common lineHeight=abc\npage id=0 file=\"a.png\"\n",                    // bad number
+        "common lineHeight=40\npage id=0 file=\"a.png\"\nchar id=65 x=-5\n",    // negative rect
         "common lineHeight=40\npage id=0 file=\"a.png\"\nchar id=65 page=3\n",  // missing page
-        "common lineHeight=40\npage id=999999 file=\"a.png\"\n",              // absurd page id
-        "common lineHeight=40\npage id=0 file=\"a.png\"\nchar id=99999999\n",  // not a code point
+        "common lineHeight=40\npage id=999999 file=\"a.png\"\n",                // absurd page id
+        "common lineHeight=40\npage id=0 file=\"a.png\"\nchar id=99999999\n",   // not a code point
     };
     for (const char* c : cases) EXPECT_FALSE(BMFontData::parse(c)) << c;
 }

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -27,7 +26,8 @@ std::string readFile(const fs::path& p) {
 // set is the M set at 2048/960.
 TEST(GeneratedBitmapFonts, CoverTheNumberTextsInBothResourceSets) {
     const fs::path root = QUORVEL_ASSET_DIR;
-    const char* names[] = {"white_yellow.fnt", "lightYellow_brown.fnt", "lightBrown_brown.fnt", "lightGray_gray.fnt"};
+    const char* names[] = {"white_yellow.fnt", "lightYellow_brown.fnt", "lightBrown_brown.fnt",
+                           "lightGray_gray.fnt"};
     for (const char* name : names) {
         int lineHeight[2] = {0, 0};
         int set = 0;
@@ -56,7 +56,8 @@ TEST(GeneratedBitmapFonts, CoverTheNumberTextsInBothResourceSets) {
             SDL_FreeSurface(page);
             lineHeight[set++] = font->lineHeight;
         }
-        EXPECT_NEAR(static_cast<double>(lineHeight[1]) / lineHeight[0], 2048.0 / 960.0, 0.1) << name;
+        EXPECT_NEAR(static_cast<double>(lineHeight[1]) / lineHeight[0], 2048.0 / 960.0, 0.1)
+            << name;
     }
 }
 

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/scene/Label.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +10,8 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/BMFontLabel.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/LabelGlyphCache.h"
 #include "engine/scene/DirectorFixture.h"
+#include "engine/scene/LabelGlyphCache.h"
 #include "engine/scene/RecordingRenderer.h"
 #include "engine/ui/Layout.h"
 
@@ -107,8 +107,9 @@ TEST_F(GlyphCache, SpillsIntoNewPagesAndDrawsOnePassPerPage) {
 }
 
 TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
-    RefPtr<Label> label = Label::createWithTTF("こんにちは、はちみつ！こんにちは、はちみつ！", "", 24, Size(120, 200),
-                                               TextHAlign::Center, TextVAlign::Center);
+    RefPtr<Label> label =
+        Label::createWithTTF("こんにちは、はちみつ！こんにちは、はちみつ！", "", 24, Size(120, 200),
+                             TextHAlign::Center, TextVAlign::Center);
     ASSERT_TRUE(label);
     EXPECT_GT(label->getLineCount(), 2);
     EXPECT_EQ(label->getContentSize(), Size(120, 200));
@@ -132,7 +133,8 @@ TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
     float tops[3];
     int k = 0;
     for (TextVAlign v : {TextVAlign::Top, TextVAlign::Center, TextVAlign::Bottom}) {
-        RefPtr<Label> boxed = Label::createWithTTF("はち", "", 24, Size(200, 300), TextHAlign::Left, v);
+        RefPtr<Label> boxed =
+            Label::createWithTTF("はち", "", 24, Size(200, 300), TextHAlign::Left, v);
         test::RecordingRenderer r;
         boxed->draw(r, AffineTransform::identity());
         ASSERT_FALSE(r.submissions.empty());
@@ -148,7 +150,7 @@ TEST_F(LabelTest, WrapsJapaneseInsideItsWidthAndKeepsTheBox) {
 // A bitmap font written by hand: three characters with known advances, a kerning pair and a
 // one-page picture.
 class BMFontLabelTest : public test::DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         dir_ = fs::temp_directory_path() / ("bmfont_" + std::to_string(::getpid()));
@@ -157,13 +159,14 @@ protected:
         SDL_FillRect(s, nullptr, 0xFFFFFFFF);
         IMG_SavePNG(s, (dir_ / "digits.png").string().c_str());
         SDL_FreeSurface(s);
-        std::ofstream(dir_ / "digits.fnt") << "info face=\"t\" size=20\n"
-                                              "common lineHeight=24 base=20 scaleW=64 scaleH=32 pages=1\n"
-                                              "page id=0 file=\"digits.png\"\n"
-                                              "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=2 xadvance=11 page=0\n"
-                                              "char id=50 x=12 y=0 width=14 height=20 xoffset=1 yoffset=2 xadvance=15 page=0\n"
-                                              "char id=44 x=30 y=0 width=4 height=6 xoffset=0 yoffset=16 xadvance=5 page=0\n"
-                                              "kerning first=49 second=50 amount=-3\n";
+        std::ofstream(dir_ / "digits.fnt")
+            << "info face=\"t\" size=20\n"
+               "common lineHeight=24 base=20 scaleW=64 scaleH=32 pages=1\n"
+               "page id=0 file=\"digits.png\"\n"
+               "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=2 xadvance=11 page=0\n"
+               "char id=50 x=12 y=0 width=14 height=20 xoffset=1 yoffset=2 xadvance=15 page=0\n"
+               "char id=44 x=30 y=0 width=4 height=6 xoffset=0 yoffset=16 xadvance=5 page=0\n"
+               "kerning first=49 second=50 amount=-3\n";
         BMFont::clearCache();
     }
     void TearDown() override {
@@ -204,9 +207,12 @@ TEST_F(BMFontLabelTest, AMissingOrBrokenFontDrawsNothingAndDoesNotCrash) {
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->getContentSize(), Size());
     const char* broken[] = {
-        "common lineHeight=24\npage id=0 file=\"../../etc/passwd\"\nchar id=49 width=4 height=4 xadvance=5\n",
-        "common lineHeight=24\npage id=1 file=\"digits.png\"\nchar id=49 width=4 height=4 xadvance=5 page=1\n",
-        "common lineHeight=24\npage id=0 file=\"missing.png\"\nchar id=49 width=4 height=4 xadvance=5\n",
+        "common lineHeight=24\npage id=0 file=\"../../etc/passwd\"\nchar id=49 width=4 height=4 "
+        "xadvance=5\n",
+        "common lineHeight=24\npage id=1 file=\"digits.png\"\nchar id=49 width=4 height=4 "
+        "xadvance=5 page=1\n",
+        "common lineHeight=24\npage id=0 file=\"missing.png\"\nchar id=49 width=4 height=4 "
+        "xadvance=5\n",
     };
     NullRenderer renderer;
     for (const char* text : broken) {

@@ -20,8 +20,10 @@ std::u32string lineText(const TextLayoutResult& r, int line) {
 
 TEST(Utf8, DecodesAndReplacesMalformedSequences) {
     EXPECT_EQ(decodeUtf8("aこ😀"), U"aこ😀");
-    EXPECT_EQ(decodeUtf8("\xE3\x81" "a"), U"\uFFFD\uFFFDa");  // cut short
-    EXPECT_EQ(decodeUtf8("\xC0\xAFx"), U"\uFFFD\uFFFDx");  // overlong form
+    EXPECT_EQ(decodeUtf8("\xE3\x81"
+                         "a"),
+              U"\uFFFD\uFFFDa");                                   // cut short
+    EXPECT_EQ(decodeUtf8("\xC0\xAFx"), U"\uFFFD\uFFFDx");          // overlong form
     EXPECT_EQ(decodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // surrogate
     EXPECT_EQ(decodeUtf8("\xFF"), U"\uFFFD");
 }
@@ -45,7 +47,7 @@ TEST(TextLayout, WrapsJapaneseBetweenCharactersAndLatinAtSpaces) {
         // A closing mark never starts a line: it pulls the character before it along.
         {U"はちみ。です", 30, {U"はち", U"み。で", U"す"}},
         {U"honey jar now", 80, {U"honey", U"jarnow"}},  // spaces carry no glyph
-        {U"abcdefgh", 30, {U"abc", U"def", U"gh"}},  // one word longer than the box
+        {U"abcdefgh", 30, {U"abc", U"def", U"gh"}},     // one word longer than the box
         {U"こんにちは、はちみつ！", 50, {U"こんにち", U"は、はちみ", U"つ！"}},
     };
     for (const auto& c : cases) {

@@ -10,7 +10,7 @@ namespace engine::test {
 
 // A running scene on a null renderer, and a finger.
 class UiTest : public DirectorTest {
-protected:
+  protected:
     void SetUp() override {
         DirectorTest::SetUp();
         director()->setRenderer(&renderer_);
@@ -29,7 +29,9 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
-    void touch(TouchPhase phase, Vec2 p, int id = 0) { director()->getEventDispatcher()->dispatchTouch(phase, id, p); }
+    void touch(TouchPhase phase, Vec2 p, int id = 0) {
+        director()->getEventDispatcher()->dispatchTouch(phase, id, p);
+    }
     void tap(Vec2 p) {
         touch(TouchPhase::Began, p);
         touch(TouchPhase::Ended, p);
@@ -38,7 +40,8 @@ protected:
     void drag(Vec2 from, Vec2 to, int steps, bool lift = true) {
         touch(TouchPhase::Began, from);
         for (int i = 1; i <= steps; ++i) {
-            touch(TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            touch(TouchPhase::Moved,
+                  from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
             frame();
         }
         if (lift) touch(TouchPhase::Ended, to);

@@ -14,7 +14,7 @@ namespace {
 // A 300-high list at (100, 100) with ten 100-high rows, each holding one button across it;
 // taps[i] counts the taps row i's button received.
 class ListViewTest : public test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         list_ = ListView::create();
@@ -136,7 +136,8 @@ TEST_F(SwitchTest, TapsFlipItAndReportOnlyWhileShownAndEnabled) {
         s->setTextureRect(Rect(0, 0, w, h));
         return s;
     };
-    ControlSwitch* sw = ControlSwitch::create(picture(120, 50), picture(120, 50), picture(120, 50), picture(50, 50));
+    ControlSwitch* sw = ControlSwitch::create(picture(120, 50), picture(120, 50), picture(120, 50),
+                                              picture(50, 50));
     ASSERT_NE(sw, nullptr);
     sw->setPosition(320, 480);
     scene_->addChild(sw);

@@ -87,10 +87,11 @@ TEST_F(WidgetTest, ButtonZoomsWhilePressedAndCancelsWhenReleasedOutside) {
     touch(TouchPhase::Began, {320, 480});
     EXPECT_FLOAT_EQ(b->getZoom(), Button::kPressedZoom);
     EXPECT_FLOAT_EQ(b->getScale(), 1.0f);  // the button itself, and so its hit box, keep their size
-    touch(TouchPhase::Moved, {320, 700});   // off the button: the look returns
+    touch(TouchPhase::Moved, {320, 700});  // off the button: the look returns
     EXPECT_FLOAT_EQ(b->getZoom(), 1.0f);
     touch(TouchPhase::Ended, {320, 700});
-    EXPECT_EQ(log, (Events{TouchEventType::Began, TouchEventType::Moved, TouchEventType::Canceled}));
+    EXPECT_EQ(log,
+              (Events{TouchEventType::Began, TouchEventType::Moved, TouchEventType::Canceled}));
     log.clear();
     tap({320, 480});
     EXPECT_FLOAT_EQ(b->getZoom(), 1.0f);
@@ -162,7 +163,8 @@ TEST_F(WidgetTest, CheckBoxFlipsOnTapAndReportsTheNewState) {
     frame();
     tap({100, 100});
     tap({100, 100});
-    EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::Selected, CheckBox::EventType::Unselected}));
+    EXPECT_EQ(events, (std::vector<CheckBox::EventType>{CheckBox::EventType::Selected,
+                                                        CheckBox::EventType::Unselected}));
     box->setSelected(true);  // from code: no event
     EXPECT_EQ(events.size(), 2u);
     EXPECT_TRUE(box->isSelected());

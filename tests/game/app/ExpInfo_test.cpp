@@ -11,8 +11,8 @@ TEST(ExpInfo, NeedExpFollowsTheTableThenTheCurve) {
         int level;
         int need;
     };
-    for (const Case c : {Case{1, 50}, Case{2, 250}, Case{3, 450}, Case{4, 550}, Case{5, 582}, Case{10, 862},
-                         Case{20, 2022}, Case{100, 40102}}) {
+    for (const Case c : {Case{1, 50}, Case{2, 250}, Case{3, 450}, Case{4, 550}, Case{5, 582},
+                         Case{10, 862}, Case{20, 2022}, Case{100, 40102}}) {
         EXPECT_EQ(ExpInfo::needExp(c.level), c.need) << "level " << c.level;
     }
 }
@@ -30,8 +30,9 @@ TEST(ExpInfo, LevelUpsCarryTheRemainderAndPayCoins) {
         int coins;
         int remainder;  // -1: left as the caller passed it
     };
-    for (const Case c : {Case{560, 4, 1, 1000, 10}, Case{1200, 1, 3, 3000, 450}, Case{550, 4, 1, 1000, 0},
-                         Case{549, 4, 0, 0, -1}, Case{0, 1, 0, 0, -1}, Case{50, 1, 1, 1000, 0}}) {
+    for (const Case c :
+         {Case{560, 4, 1, 1000, 10}, Case{1200, 1, 3, 3000, 450}, Case{550, 4, 1, 1000, 0},
+          Case{549, 4, 0, 0, -1}, Case{0, 1, 0, 0, -1}, Case{50, 1, 1, 1000, 0}}) {
         int levelUps = 0;
         int coins = 0;
         int remainder = -1;
@@ -55,8 +56,8 @@ TEST(ExpInfo, ExtremeStoredValuesEndWithoutOverflow) {
     int levelUps = 0;
     int coins = 0;
     int remainder = 0;
-    ExpInfo::calculateLevelUp(std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, levelUps, coins,
-                              remainder);
+    ExpInfo::calculateLevelUp(std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1,
+                              levelUps, coins, remainder);
     EXPECT_EQ(levelUps, 1);
     EXPECT_EQ(remainder, 0);
 }
@@ -66,4 +67,4 @@ TEST(ExpInfo, LevelBonusIsTheLevel) {
     EXPECT_EQ(ExpInfo::calculateLevelBonus(7), 7);
 }
 
-} // namespace
+}  // namespace

@@ -56,11 +56,14 @@ TEST(GameAppResources, TheDesktopWindowIsNeverTooNarrowForPictures) {
     };
     // A large desktop keeps the design size; a 1366 x 768 laptop (about 728 usable) would
     // shrink the window to 446 pixels wide, where no picture set exists, so it stays 481 wide.
-    const Desktop desktops[] = {{2560, 1400, 640, 960}, {1366, 728, 481, 722}, {800, 560, 481, 722}};
+    const Desktop desktops[] = {
+        {2560, 1400, 640, 960}, {1366, 728, 481, 722}, {800, 560, 481, 722}};
     for (const Desktop& d : desktops) {
         SCOPED_TRACE(std::to_string(d.usableWidth) + " x " + std::to_string(d.usableHeight));
-        int w = static_cast<int>(GameApp::kDesignWidth), h = static_cast<int>(GameApp::kDesignHeight);
-        engine::fitWindowSize(w, h, d.usableWidth, d.usableHeight, GameApp::kNarrowestFrameWithPictures);
+        int w = static_cast<int>(GameApp::kDesignWidth),
+            h = static_cast<int>(GameApp::kDesignHeight);
+        engine::fitWindowSize(w, h, d.usableWidth, d.usableHeight,
+                              GameApp::kNarrowestFrameWithPictures);
         EXPECT_EQ(w, d.expectedWidth);
         EXPECT_EQ(h, d.expectedHeight);
         EXPECT_EQ(GameApp::chooseResources(w, h, 4096).directory, "M");
@@ -73,7 +76,8 @@ TEST(GameAppResources, TheDesktopWindowIsNeverTooNarrowForPictures) {
 }
 
 TEST(GameAppResources, SearchPathsPutTheSetFirstAndTheRestBehindInOrder) {
-    const std::vector<std::string> common = {"csb", "fonts", "Particles", "sound/OGG/BGM", "sound/OGG/SE"};
+    const std::vector<std::string> common = {"csb", "fonts", "Particles", "sound/OGG/BGM",
+                                             "sound/OGG/SE"};
     std::vector<std::string> large = {"L", "L/BitmapFonts"};
     large.insert(large.end(), common.begin(), common.end());
     EXPECT_EQ(GameApp::searchPathsFor("L"), large);
@@ -98,11 +102,15 @@ TEST_F(GameAppLaunch, LargeTallFrameLaunchesWithTheLargeSetAndTheSharedSheet) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         EXPECT_NE(paths[i].find(expected[i]), std::string::npos) << paths[i];
     }
-    EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename("Common.png").find("/L/Common.png"),
-              std::string::npos);
-    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Common_bear1.png"), nullptr);
+    EXPECT_NE(
+        engine::FileUtils::getInstance()->fullPathForFilename("Common.png").find("/L/Common.png"),
+        std::string::npos);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Common_bear1.png"),
+              nullptr);
     // Sound names carry no extension; the effects are found under sound/OGG/SE.
-    EXPECT_NE(engine::FileUtils::getInstance()->fullPathForFilename("se_15_nowLoading.ogg").find("sound/OGG/SE/"),
+    EXPECT_NE(engine::FileUtils::getInstance()
+                  ->fullPathForFilename("se_15_nowLoading.ogg")
+                  .find("sound/OGG/SE/"),
               std::string::npos);
 }
 
@@ -148,7 +156,8 @@ TEST_F(GameAppLaunch, TokenIsNeverInTheSettingsFileInTheClear) {
         if (!entry.is_regular_file()) continue;
         ++filesSeen;
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string content((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
         EXPECT_EQ(content.find(token), std::string::npos) << entry.path();
     }
     EXPECT_GE(filesSeen, 2);  // the settings file and the sealed store at least
@@ -206,7 +215,8 @@ TEST_F(GameAppLaunch, ForegroundHandsAPendingLoginToTheTitleHooks) {
     GameConst::fromGuest = false;
     app_.applicationWillEnterForeground();
     EXPECT_EQ(logins, 1);
-    EXPECT_FALSE(engine::SettingsStore(store().getFilePath()).getBoolForKey(UserDataKeys::IS_LOGIN, true));
+    EXPECT_FALSE(
+        engine::SettingsStore(store().getFilePath()).getBoolForKey(UserDataKeys::IS_LOGIN, true));
 
     // Pending from guest play: a new title scene finishes it.
     store().setBoolForKey(UserDataKeys::IS_LOGIN, true);

@@ -1,12 +1,13 @@
-#include "game/app/DefaultValue.h"
 #include "game/app/GameConfig.h"
-#include "game/app/ItemSetInfo.h"
-#include "game/app/MaxValue.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <limits>
+
+#include "game/app/DefaultValue.h"
+#include "game/app/ItemSetInfo.h"
+#include "game/app/MaxValue.h"
 
 namespace {
 
@@ -24,18 +25,20 @@ std::array<int, 9> shares(const std::array<int, 8>& thresholds) {
 TEST(GameConfig, NumberThresholdsGiveTheAdvertisedShares) {
     namespace D = GameConfig::Default;
     namespace C = GameConfig::Custom;
-    EXPECT_EQ(shares({D::number1_percent, D::number2_percent, D::number3_percent, D::number4_percent,
-                      D::number5_percent, D::number6_percent, D::number7_percent, D::number8_percent}),
-              (std::array<int, 9>{36, 27, 14, 11, 7, 5, 0, 0, 0}));
-    EXPECT_EQ(shares({C::number1_percent, C::number2_percent, C::number3_percent, C::number4_percent,
-                      C::number5_percent, C::number6_percent, C::number7_percent, C::number8_percent}),
-              (std::array<int, 9>{40, 30, 20, 10, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(
+        shares({D::number1_percent, D::number2_percent, D::number3_percent, D::number4_percent,
+                D::number5_percent, D::number6_percent, D::number7_percent, D::number8_percent}),
+        (std::array<int, 9>{36, 27, 14, 11, 7, 5, 0, 0, 0}));
+    EXPECT_EQ(
+        shares({C::number1_percent, C::number2_percent, C::number3_percent, C::number4_percent,
+                C::number5_percent, C::number6_percent, C::number7_percent, C::number8_percent}),
+        (std::array<int, 9>{40, 30, 20, 10, 0, 0, 0, 0, 0}));
 }
 
 TEST(ItemSetInfo, DescriptionsKeepTheirHalfAndFullWidthMarks) {
-    EXPECT_EQ(ItemSetInfo::itemDescriptionList[0], "スコア3\x25UP");             // half-width %
-    EXPECT_EQ(ItemSetInfo::itemDescriptionList[1], "経験値\uFF1F\x25UP");       // full-width ？
-    EXPECT_EQ(ItemSetInfo::itemDescriptionList[4], "スコア10\uFF05アップ");      // full-width ％
+    EXPECT_EQ(ItemSetInfo::itemDescriptionList[0], "スコア3\x25UP");         // half-width %
+    EXPECT_EQ(ItemSetInfo::itemDescriptionList[1], "経験値\uFF1F\x25UP");    // full-width ？
+    EXPECT_EQ(ItemSetInfo::itemDescriptionList[4], "スコア10\uFF05アップ");  // full-width ％
     EXPECT_EQ(ItemSetInfo::defaultDescription, "使用するアイテムを選んでね\uFF01");
 }
 
@@ -58,8 +61,9 @@ TEST(MaxValue, ChangesStopAtTheCap) {
                          Case{9999999, 1000, MaxValue::Coin, 9999999},
                          Case{DefaultValue::Coin, 500, MaxValue::Coin, 1500},
                          Case{std::numeric_limits<int>::max(), 1, MaxValue::LifePoint, 999}}) {
-        EXPECT_EQ(MaxValue::cappedAmount(c.amount, c.delta, c.cap), c.expected) << c.amount << "+" << c.delta;
+        EXPECT_EQ(MaxValue::cappedAmount(c.amount, c.delta, c.cap), c.expected)
+            << c.amount << "+" << c.delta;
     }
 }
 
-} // namespace
+}  // namespace

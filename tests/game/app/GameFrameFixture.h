@@ -32,7 +32,7 @@ namespace quorvel::test {
 // A scene of the frame with no interface of its own. It counts its instances (so a test sees
 // when the engine lets one go) and the hooks the frame calls on it.
 class FrameTestScene : public GameScene_Base {
-public:
+  public:
     static inline int alive = 0;
 
     FrameTestScene() {
@@ -76,7 +76,7 @@ public:
 // The real launch on a null renderer: the built asset tree, a fresh writable directory with an
 // empty settings store, a pinned random source, and a first scene chosen by the test.
 class GameFrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         std::random_device device;

@@ -16,11 +16,12 @@ using engine::Node;
 using engine::Vec2;
 
 class SceneFrameTest : public GameFrameTest {
-protected:
+  protected:
     // Launches on a plain frame with a first test scene and waits for its sheet.
     FrameTestScene* start(bool uncover = true, float width = 640, float height = 960) {
         FrameTestScene* scene = nullptr;
-        EXPECT_TRUE(launch(width, height, 4096, [&] { return FrameTestScene::make(&scene, uncover); }));
+        EXPECT_TRUE(
+            launch(width, height, 4096, [&] { return FrameTestScene::make(&scene, uncover); }));
         EXPECT_TRUE(frameUntil([&] { return scene->settings > 0; }));
         return scene;
     }
@@ -33,7 +34,8 @@ protected:
     int* countTouchesBelow(GameScene_Base* s) {
         auto* l = engine::EventListenerTouchOneByOne::create();
         l->onTouchBegan = [this](engine::Touch*, engine::Event*) { return ++touchesBelow_ > 0; };
-        engine::Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(l, s);
+        engine::Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(l,
+                                                                                                 s);
         return &touchesBelow_;
     }
     int touchesBelow_ = 0;
@@ -52,7 +54,8 @@ TEST_F(SceneFrameTest, FirstEntryMakesTheSceneCurrentAndCoversItUntilItIsBuilt) 
         int z;
         bool visible;
     };
-    for (const Child c : {Child{"LoadingFullScreen", 2147483642, true}, Child{"LoadingMiniScreen", 2147483637, false},
+    for (const Child c : {Child{"LoadingFullScreen", 2147483642, true},
+                          Child{"LoadingMiniScreen", 2147483637, false},
                           Child{"endOverLayer", 2147483645, false}}) {
         Node* n = scene->getChildByName(c.name);
         ASSERT_NE(n, nullptr) << c.name;

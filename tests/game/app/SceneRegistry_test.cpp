@@ -10,7 +10,10 @@ namespace {
 TEST(SceneRegistry, NamesAreUniqueAndUnknownOnesBuildNothing) {
     SceneRegistry registry;
     int built = 0;
-    EXPECT_TRUE(registry.add("b", [&] { ++built; return engine::Scene::create(); }));
+    EXPECT_TRUE(registry.add("b", [&] {
+        ++built;
+        return engine::Scene::create();
+    }));
     EXPECT_TRUE(registry.add("a", [] { return static_cast<engine::Scene*>(nullptr); }));
     // A second registration under a taken name must not replace the first.
     EXPECT_FALSE(registry.add("b", [] { return static_cast<engine::Scene*>(nullptr); }));

@@ -27,8 +27,8 @@ TEST(TipIndex, WordsFromTheIncompleteTopRunAreDrawnAgain) {
     const Case cases[] = {
         {{0}, 0, 1},
         {{13}, 6, 1},
-        {{4294967291u}, 6, 1},                // last word of the last complete run
-        {{4294967292u, 8}, 1, 2},             // first rejected word
+        {{4294967291u}, 6, 1},     // last word of the last complete run
+        {{4294967292u, 8}, 1, 2},  // first rejected word
         {{4294967295u, 4294967294u, 3}, 3, 3},
     };
     for (const Case& c : cases) {

@@ -13,10 +13,11 @@ namespace {
 namespace K = UserDataKeys;
 
 class UserDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device device;
-        path_ = std::filesystem::temp_directory_path() / ("quorvel-userdata-" + std::to_string(device()) + ".json");
+        path_ = std::filesystem::temp_directory_path() /
+                ("quorvel-userdata-" + std::to_string(device()) + ".json");
         store_ = std::make_unique<engine::SettingsStore>(path_.string());
     }
     void TearDown() override {
@@ -36,8 +37,9 @@ protected:
         store_->setIntegerForKey(K::LIFE_POINTS, p.life);
     }
     static Profile read(const engine::SettingsStore& s) {
-        return {s.getIntegerForKey(K::LEVEL), s.getIntegerForKey(K::EXP), s.getIntegerForKey(K::COINS),
-                s.getIntegerForKey(K::JEWELS), s.getIntegerForKey(K::LIFE_POINTS)};
+        return {s.getIntegerForKey(K::LEVEL), s.getIntegerForKey(K::EXP),
+                s.getIntegerForKey(K::COINS), s.getIntegerForKey(K::JEWELS),
+                s.getIntegerForKey(K::LIFE_POINTS)};
     }
 
     std::filesystem::path path_;
@@ -52,18 +54,28 @@ TEST_F(UserDataTest, UpdateAddsCapsAndResetsExperience) {
         Profile after;
     };
     const Case cases[] = {
-        {"experience -1 resets it and nothing else", {3, 420, 500, 7, 4}, {0, -1, 0, 0, 0}, {3, 0, 500, 7, 4}},
+        {"experience -1 resets it and nothing else",
+         {3, 420, 500, 7, 4},
+         {0, -1, 0, 0, 0},
+         {3, 0, 500, 7, 4}},
         {"coins capped", {1, 0, 6000000, 0, 0}, {0, 0, 5000000, 0, 0}, {1, 0, 9999999, 0, 0}},
         {"life points capped", {1, 0, 0, 0, 999}, {0, 0, 0, 0, 1}, {1, 0, 0, 0, 999}},
         {"jewels capped", {1, 0, 0, 998, 0}, {0, 0, 0, 5, 0}, {1, 0, 0, 999, 0}},
-        {"spends go below the start, no lower clamp", {2, 10, 300, 5, 1}, {0, 0, -300, -5, -1}, {2, 10, 0, 0, 0}},
-        {"a level-up with experience carried", {4, 90, 100, 1, 5}, {1, 15, 500, 0, 5}, {5, 105, 600, 1, 10}},
+        {"spends go below the start, no lower clamp",
+         {2, 10, 300, 5, 1},
+         {0, 0, -300, -5, -1},
+         {2, 10, 0, 0, 0}},
+        {"a level-up with experience carried",
+         {4, 90, 100, 1, 5},
+         {1, 15, 500, 0, 5},
+         {5, 105, 600, 1, 10}},
         {"experience -2 is a plain delta", {1, 10, 0, 0, 0}, {0, -2, 0, 0, 0}, {1, 8, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.before);
-        UserData::update(*store_, c.delta.level, c.delta.exp, c.delta.coins, c.delta.jewels, c.delta.life);
+        UserData::update(*store_, c.delta.level, c.delta.exp, c.delta.coins, c.delta.jewels,
+                         c.delta.life);
         EXPECT_TRUE(read(*store_) == c.after);
         // Flushed: a fresh reader of the file sees the same profile.
         EXPECT_TRUE(read(engine::SettingsStore(path_.string())) == c.after);
@@ -86,7 +98,8 @@ TEST_F(UserDataTest, ResetStartsANewProfileAndLeavesLifePointsAlone) {
 
     const engine::SettingsStore s(path_.string());
     EXPECT_FALSE(s.getBoolForKey(K::FIRST_PLAY, K::FIRST_PLAY_DEFAULT));
-    for (const char* key : {K::USER_ID, K::USER_PARLO_ID, K::USER_DISPLAY_NAME, K::USER_IMAGE_URL}) {
+    for (const char* key :
+         {K::USER_ID, K::USER_PARLO_ID, K::USER_DISPLAY_NAME, K::USER_IMAGE_URL}) {
         EXPECT_EQ(s.getStringForKey(key, "unset"), "") << key;
     }
     EXPECT_FALSE(s.getBoolForKey(K::IS_LOGIN, true));

@@ -20,7 +20,7 @@ namespace dialogtest {
 // asset tree on the search paths, so dialogs load their own layouts and sheet, and a plain
 // running scene with a UI root for dialogs that need no play.
 class DialogTest : public playtest::PlaySceneTest {
-protected:
+  protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
         engine::FileUtils* files = engine::FileUtils::getInstance();

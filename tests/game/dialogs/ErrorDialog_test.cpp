@@ -13,12 +13,12 @@ namespace {
 
 // A scene of the game with nothing of its own: the shared sheet, the loading screens.
 class BareGameScene : public GameScene_Base {
-public:
+  public:
     BareGameScene() { textureAtlasName = "Common"; }
 };
 
 class ErrorDialogTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Common.plist");
@@ -42,7 +42,8 @@ protected:
         DialogTest::TearDown();
     }
     std::string message(ModalLayer_u00_error* dialog) {
-        return dynamic_cast<engine::ui::Text*>(dialog->findUI("PageContainer/Window/Message"))->getString();
+        return dynamic_cast<engine::ui::Text*>(dialog->findUI("PageContainer/Window/Message"))
+            ->getString();
     }
 
     BareGameScene* game_ = nullptr;

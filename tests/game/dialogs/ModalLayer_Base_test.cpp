@@ -7,11 +7,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/app/UserDataKeys.h"
 #include "game/dialogs/DialogFixture.h"
 #include "game/dialogs/GameMenuScenePanels.h"
 #include "game/dialogs/ModalLayer_p00_PurchaseJewels.h"
 #include "game/dialogs/ModalLayer_p01_ConfirmPurchasingJewels.h"
-#include "game/app/UserDataKeys.h"
 #include "game/platform/NativeBridge.h"
 
 namespace dialogtest {
@@ -21,16 +21,21 @@ using engine::Node;
 
 // Stands where the menu scene will be: records what dialogs ask of its panels.
 class RecordingMenu : public engine::Layer, public GameMenuScenePanels {
-public:
+  public:
     struct Call {
         std::string panel;
         int zOrder;
         bool enabled;
         bool operator==(const Call&) const = default;
     };
-    void reZOrderForCoinsPanel(int zOrder, bool enabled) override { calls.push_back({"coins", zOrder, enabled}); }
-    void reZOrderForJewelsPanel(int zOrder, bool enabled) override { calls.push_back({"jewels", zOrder, enabled}); }
-    void updateUserDataAndPanels(int level, int exp, int coins, int jewels, int lifePoints) override {
+    void reZOrderForCoinsPanel(int zOrder, bool enabled) override {
+        calls.push_back({"coins", zOrder, enabled});
+    }
+    void reZOrderForJewelsPanel(int zOrder, bool enabled) override {
+        calls.push_back({"jewels", zOrder, enabled});
+    }
+    void updateUserDataAndPanels(int level, int exp, int coins, int jewels,
+                                 int lifePoints) override {
         updates.push_back({level, exp, coins, jewels, lifePoints});
     }
     std::vector<Call> calls;
@@ -38,7 +43,7 @@ public:
 };
 
 class ModalLayerTest : public DialogTest {
-protected:
+  protected:
     // Scene -> menu -> "GameMenuScene_UI" (with the header's jewels number), as the menu builds it.
     Node* menuScene(const std::string& jewelsText = "0") {
         engine::Scene* scene = engine::Scene::create();
@@ -49,10 +54,13 @@ protected:
         menu_->addChild(ui, 0, "GameMenuScene_UI");
         Node* panel = Node::create();
         ui->addChild(panel, 1, "GameMenuScene_jewelsPanel");
-        panel->addChild(engine::ui::Text::create(jewelsText, "", 20), 0, "GameMenuScene_jewelsNumber");
+        panel->addChild(engine::ui::Text::create(jewelsText, "", 20), 0,
+                        "GameMenuScene_jewelsNumber");
         engine::Director* d = engine::Director::getInstance();
-        if (d->getRunningScene()) d->replaceScene(scene);
-        else d->runWithScene(scene);
+        if (d->getRunningScene())
+            d->replaceScene(scene);
+        else
+            d->runWithScene(scene);
         tick();
         tick();
         return ui;
@@ -157,8 +165,10 @@ TEST_F(ModalLayerTest, MenuPanelsStayLiftedUntilTheBottomDialogHasClosed) {
     EXPECT_EQ(menu_->calls.size(), 2u);  // the shop is still open beneath
     shop->close();
     seconds(0.5f);
-    EXPECT_EQ(menu_->calls, (std::vector<Call>{{"jewels", 100, false}, {"jewels", 101, false},
-                                               {"coins", 1, true}, {"jewels", 1, true}}));
+    EXPECT_EQ(menu_->calls, (std::vector<Call>{{"jewels", 100, false},
+                                               {"jewels", 101, false},
+                                               {"coins", 1, true},
+                                               {"jewels", 1, true}}));
     EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
 }
 
@@ -168,7 +178,8 @@ TEST_F(ModalLayerTest, OverAnyOtherSceneThePanelRequestsDoNothing) {
     shop->open(ui, ModalLayer_Base::zOrderCounts);
     seconds(0.7f);
     EXPECT_EQ(shop->getJewelsNumberOnPanelInMenuScene(), -1);
-    shop->updateUserDataAndPanelsInMenuScene(0, 0, 0, 5, 0);  // no scene of the game: nothing stored
+    shop->updateUserDataAndPanelsInMenuScene(0, 0, 0, 5,
+                                             0);  // no scene of the game: nothing stored
     EXPECT_FALSE(engine::SettingsStore::getInstance().hasKey(UserDataKeys::JEWELS));
     shop->close();
     seconds(0.5f);

@@ -1,3 +1,5 @@
+#include "game/dialogs/PlayDialogs.h"
+
 #include <string>
 #include <vector>
 
@@ -11,13 +13,12 @@
 #include "game/dialogs/ModalLayer_i02_ConfirmContinue.h"
 #include "game/dialogs/ModalLayer_p00_PurchaseJewels.h"
 #include "game/dialogs/ModalLayer_p01_ConfirmPurchasingJewels.h"
-#include "game/dialogs/PlayDialogs.h"
 
 namespace dialogtest {
 namespace {
 
 class PlayDialogsTest : public DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         PlayDialogs::install();
@@ -28,7 +29,9 @@ protected:
         GameMainScene::setDialogsPresetter(nullptr);
         DialogTest::TearDown();
     }
-    static int storedJewels() { return engine::SettingsStore::getInstance().getIntegerForKey(UserDataKeys::JEWELS); }
+    static int storedJewels() {
+        return engine::SettingsStore::getInstance().getIntegerForKey(UserDataKeys::JEWELS);
+    }
     static void storeJewels(int n) {
         engine::SettingsStore::getInstance().setIntegerForKey(UserDataKeys::JEWELS, n);
         engine::SettingsStore::getInstance().flush();
@@ -44,7 +47,8 @@ protected:
     }
     static std::string shownJewels() {
         return dynamic_cast<engine::ui::Text*>(
-                   ModalLayer_i02_ConfirmContinue::getInstance()->findUI("PageContainer/Window/JewelsPanel/JewelsNumber"))
+                   ModalLayer_i02_ConfirmContinue::getInstance()->findUI(
+                       "PageContainer/Window/JewelsPanel/JewelsNumber"))
             ->getString();
     }
 };
@@ -87,19 +91,22 @@ TEST_F(PlayDialogsTest, ContinueResumesAtOnceAndAPauseDuringTheLiftDoesNotFreeze
 
 TEST_F(PlayDialogsTest, GivingUpAsksForTheMenuOnItsRankingPageOnce) {
     std::vector<int> pagesAsked;
-    GameMainScene::setMenuSceneFactory([&](GameScene_Base::SceneType from, GameScene_Base::MenuPageType page) {
-        EXPECT_EQ(from, GameScene_Base::SceneType::Main);
-        pagesAsked.push_back(static_cast<int>(page));
-        return engine::Scene::create();
-    });
+    GameMainScene::setMenuSceneFactory(
+        [&](GameScene_Base::SceneType from, GameScene_Base::MenuPageType page) {
+            EXPECT_EQ(from, GameScene_Base::SceneType::Main);
+            pagesAsked.push_back(static_cast<int>(page));
+            return engine::Scene::create();
+        });
     GameMainScene* scene = startPlaying();
     PlayDialogs::preSet(*scene);
     scene->gamePause();
     seconds(0.7f);
-    engine::Node* giveUp = ModalLayer_i01_Pause::getInstance()->findUI("PageContainer/Window/GiveUpButton");
+    engine::Node* giveUp =
+        ModalLayer_i01_Pause::getInstance()->findUI("PageContainer/Window/GiveUpButton");
     tap(giveUp);
     tap(giveUp);
-    EXPECT_EQ(pagesAsked, (std::vector<int>{static_cast<int>(GameScene_Base::MenuPageType::Ranking)}));
+    EXPECT_EQ(pagesAsked,
+              (std::vector<int>{static_cast<int>(GameScene_Base::MenuPageType::Ranking)}));
     GameMainScene::setMenuSceneFactory(nullptr);
     // The switch completes and the program's end gives back its hold on the new scene.
     tick(120);
@@ -119,7 +126,8 @@ TEST_F(PlayDialogsTest, ExtendWithExactlyTheCostSpendsItAndResumesWithTheExtraTi
     EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
 }
 
-TEST_F(PlayDialogsTest, ShortOfJewelsExtendOffersTheShopAndTheCountRefreshesOnlyWhenAllAboveHaveClosed) {
+TEST_F(PlayDialogsTest,
+       ShortOfJewelsExtendOffersTheShopAndTheCountRefreshesOnlyWhenAllAboveHaveClosed) {
     storeJewels(4);
     GameMainScene* scene = untilTheContinueOffer();
     auto* confirm = ModalLayer_i02_ConfirmContinue::getInstance();
@@ -138,7 +146,7 @@ TEST_F(PlayDialogsTest, ShortOfJewelsExtendOffersTheShopAndTheCountRefreshesOnly
     auto* shop = ModalLayer_p00_PurchaseJewels::getInstance();
     EXPECT_TRUE(shop->isVisible());
     EXPECT_EQ(shop->getLocalZOrder(), 101);  // the offer closed first
-    storeJewels(9);                           // as if the wall had paid out meanwhile
+    storeJewels(9);                          // as if the wall had paid out meanwhile
     seconds(0.7f);
     EXPECT_EQ(shownJewels(), "4");  // the shop is still above
     tap(shop->findUI("PageContainer/BottomButtonSet/CloseButton"));

@@ -18,7 +18,7 @@
 namespace nettest {
 
 class HelperTest : public quorvel::test::GameFrameTest {
-protected:
+  protected:
     struct Exchange {
         int calls = 0;
         std::string firstJson;  // the document of the first call, written back as JSON text
@@ -30,7 +30,8 @@ protected:
         GameFrameTest::SetUp();
         engine::FileUtils::getInstance()->setWritablePath(dir_.string());
         ASSERT_TRUE(AppConfig::instance().load(configPath()));
-        ASSERT_TRUE(launch(640, 960, 4096, [this] { return quorvel::test::FrameTestScene::make(&scene_); }));
+        ASSERT_TRUE(launch(640, 960, 4096,
+                           [this] { return quorvel::test::FrameTestScene::make(&scene_); }));
         ASSERT_TRUE(frameUntil([this] {
             return GameScene_Base::getInstance() == scene_ && scene_->isLoadingFullScreenOutDone();
         }));
@@ -41,7 +42,8 @@ protected:
     }
 
     // Sends one POST through a fresh helper; the exchange records what its callback saw.
-    void post(const std::string& url, const std::string& body, Exchange& out, bool withCallback = true) {
+    void post(const std::string& url, const std::string& body, Exchange& out,
+              bool withCallback = true) {
         auto* helper = new HttpClientHelper(HttpClientHelper::Type::Post, "");
         helper->setUrl(url);
         helper->setPostData(body.c_str());

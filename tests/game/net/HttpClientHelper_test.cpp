@@ -23,7 +23,8 @@ std::optional<std::string> scripted(const LoopbackHttpServer::Request& r) {
     if (r.target == "/ok/quorvel.json") return LoopbackHttpServer::reply(200, "{}", json);
     if (r.target == "/array/quorvel.json") return LoopbackHttpServer::reply(200, "[1,2]", json);
     if (r.target == "/fail/quorvel.json") return LoopbackHttpServer::reply(500, "{}", json);
-    if (r.target == "/html/quorvel.json") return LoopbackHttpServer::reply(200, "<html>busy</html>");
+    if (r.target == "/html/quorvel.json")
+        return LoopbackHttpServer::reply(200, "<html>busy</html>");
     if (r.target == "/empty/quorvel.json") return LoopbackHttpServer::reply(200, "");
     if (r.target == "/fail-empty/quorvel.json") return LoopbackHttpServer::reply(502, "");
     if (r.target == "/slow/quorvel.json") {
@@ -49,7 +50,7 @@ int closedPort() {
 }
 
 class HttpClientHelperTest : public HelperTest {
-protected:
+  protected:
     LoopbackHttpServer server_{scripted};
     std::string at(const std::string& piece) { return server_.url("/" + piece + "/quorvel.json"); }
 };
@@ -88,7 +89,8 @@ TEST_F(HttpClientHelperTest, FailureTable) {
         ModalLayer_u00_error* dialog = errorDialog();
         ASSERT_EQ(dialog != nullptr, c.dialog);
         if (dialog) {
-            auto* text = dynamic_cast<engine::ui::Text*>(dialog->findUI("PageContainer/Window/Message"));
+            auto* text =
+                dynamic_cast<engine::ui::Text*>(dialog->findUI("PageContainer/Window/Message"));
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->getString(), "通信エラーです。\nタイトル画面に戻ります。");
             EXPECT_EQ(dialog->getLocalZOrder(), 2147483647);
@@ -117,7 +119,8 @@ TEST_F(HttpClientHelperTest, RequestCarriesTheConfiguredCredentialAndTheRawBody)
     const auto& r = requests[0];
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.body, "game_user_id=100&score=12000");
-    EXPECT_NE(r.head.find("Authorization: Basic cXVvcnZlbF9jbGllbnQ6aG9uZXktamFyLTc=\r\n"), std::string::npos);
+    EXPECT_NE(r.head.find("Authorization: Basic cXVvcnZlbF9jbGllbnQ6aG9uZXktamFyLTc=\r\n"),
+              std::string::npos);
 }
 
 TEST_F(HttpClientHelperTest, TwoRequestsBackToBackShowTheSmallLoadingScreenOnce) {

@@ -1,12 +1,13 @@
 // The local cache on a real SQLite file in a temporary writable directory.
+#include "game/net/LocalDatabase.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/io/FileUtils.h"
-#include "game/net/LocalDatabase.h"
 #include "game/net/NetFixture.h"
 
 namespace {
@@ -14,9 +15,10 @@ namespace {
 namespace DB = LocalDatabase;
 
 class LocalDatabaseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = (std::filesystem::temp_directory_path() / ("quorvel-db-" + std::to_string(getpid()))).string();
+        dir_ = (std::filesystem::temp_directory_path() / ("quorvel-db-" + std::to_string(getpid())))
+                   .string();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::FileUtils::getInstance()->setWritablePath(dir_);
@@ -24,10 +26,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // The player (game id 100, messenger id pl_me) and three friends A 9000, B 7000, the player 5000.
+    // The player (game id 100, messenger id pl_me) and three friends A 9000, B 7000, the player
+    // 5000.
     void seedRanking() {
-        DB::writeContacts({"pl_me", "100", "me", "u_me"},
-                          {{"pl_a", "101", "A", "u_a"}, {"pl_b", "102", "B", "u_b"}, {"pl_c", "", "C", ""}});
+        DB::writeContacts(
+            {"pl_me", "100", "me", "u_me"},
+            {{"pl_a", "101", "A", "u_a"}, {"pl_b", "102", "B", "u_b"}, {"pl_c", "", "C", ""}});
         DB::markInstalled({"pl_a", "pl_b"});
         DB::replaceRankings({{"100", 5000}, {"101", 9000}, {"102", 7000}});
     }
@@ -42,28 +46,38 @@ TEST_F(LocalDatabaseTest, FileIsSaveDbInTheWritableDirectory) {
 
 TEST_F(LocalDatabaseTest, TablesHaveTheColumnsOtherScreensRead) {
     const std::pair<const char*, const char*> tables[] = {
-        {"contacts", "parlo_user_id|varchar(30)|NULL|1\ngame_user_id|varchar(30)|NULL|0\n"
-                     "parlo_display_name|varchar(30)|NULL|0\nparlo_image_url|text|NULL|0"},
-        {"contact_status", "parlo_user_id|varchar(30)|NULL|1\ninstall_flg|integer|0|0\ninvitation_flg|integer|0|0\n"
-                           "request_datetime|integer|0|0\npresent_datetime|integer|0|0"},
+        {"contacts",
+         "parlo_user_id|varchar(30)|NULL|1\ngame_user_id|varchar(30)|NULL|0\n"
+         "parlo_display_name|varchar(30)|NULL|0\nparlo_image_url|text|NULL|0"},
+        {"contact_status",
+         "parlo_user_id|varchar(30)|NULL|1\ninstall_flg|integer|0|0\ninvitation_flg|integer|0|0\n"
+         "request_datetime|integer|0|0\npresent_datetime|integer|0|0"},
         {"rankings", "game_user_id|varchar(30)|NULL|1\nhigh_score|integer|0|0"},
         {"receiveds", "id|integer|NULL|0\ntype|integer|NULL|0"},
-        {"mails", "id|integer|NULL|1\ntype|integer|NULL|0\nlog_id|integer|NULL|0\nreceive_flg|integer|0|0\n"
-                  "datetime|integer|0|0\nitem_id|integer|0|0\nnumber|integer|0|0\nfrom_user_id|varchar(30)|NULL|0\n"
-                  "was_present|integer|0|0\nrequest_id|integer|0|0"},
+        {"mails",
+         "id|integer|NULL|1\ntype|integer|NULL|0\nlog_id|integer|NULL|0\nreceive_flg|integer|0|0\n"
+         "datetime|integer|0|0\nitem_id|integer|0|0\nnumber|integer|0|0\nfrom_user_id|varchar(30)|"
+         "NULL|0\n"
+         "was_present|integer|0|0\nrequest_id|integer|0|0"},
     };
     for (const auto& [table, columns] : tables) {
-        EXPECT_EQ(nettest::query(DB::path(), std::string("SELECT name, lower(type), dflt_value, pk FROM pragma_table_info('") +
-                                                 table + "')"),
-                  columns)
+        EXPECT_EQ(
+            nettest::query(
+                DB::path(),
+                std::string("SELECT name, lower(type), dflt_value, pk FROM pragma_table_info('") +
+                    table + "')"),
+            columns)
             << table;
     }
-    EXPECT_EQ(nettest::query(DB::path(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
+    EXPECT_EQ(nettest::query(
+                  DB::path(),
+                  "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"),
               "0");
 }
 
 TEST_F(LocalDatabaseTest, ApostropheNameIsStoredAndListedUnchanged) {
-    DB::writeContacts({"pl_me", "100", "me", ""}, {{"pl_o", "105", "O'Brien'); DROP TABLE contacts;--", "u'o"}});
+    DB::writeContacts({"pl_me", "100", "me", ""},
+                      {{"pl_o", "105", "O'Brien'); DROP TABLE contacts;--", "u'o"}});
     DB::markInstalled({"pl_o"});
     DB::replaceRankings({{"100", 10}, {"105", 20}});
     auto rows = DB::rankingList();
@@ -74,20 +88,23 @@ TEST_F(LocalDatabaseTest, ApostropheNameIsStoredAndListedUnchanged) {
 }
 
 TEST_F(LocalDatabaseTest, SecondContactsRefreshKeepsStatusFlagsAndTimes) {
-    DB::writeContacts({"pl_me", "100", "me", ""}, {{"pl_a", "101", "A", ""}, {"pl_r", "", "R", ""}});
+    DB::writeContacts({"pl_me", "100", "me", ""},
+                      {{"pl_a", "101", "A", ""}, {"pl_r", "", "R", ""}});
     DB::markInstalled({"pl_a"});
     DB::setInvited("pl_r");
     DB::setRequestDatetime(1700000000, "pl_a");
     DB::setPresentDatetime(1700000100, "pl_a");
     DB::replaceRankings({{"100", 1}, {"101", 2}});
 
-    DB::writeContacts({"pl_me", "100", "me", ""}, {{"pl_a", "101", "A2", ""}, {"pl_r", "", "R", ""}});
+    DB::writeContacts({"pl_me", "100", "me", ""},
+                      {{"pl_a", "101", "A2", ""}, {"pl_r", "", "R", ""}});
     auto rows = DB::rankingList();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].displayName, "A2");
     EXPECT_EQ(rows[0].presentDatetime, 1700000100);
-    EXPECT_TRUE(DB::contactsToInvite("100").empty());             // pl_r stays invited
-    EXPECT_TRUE(DB::friendsToRequest("100", 1700000000).empty());  // asked at that time, not before it
+    EXPECT_TRUE(DB::contactsToInvite("100").empty());  // pl_r stays invited
+    EXPECT_TRUE(
+        DB::friendsToRequest("100", 1700000000).empty());  // asked at that time, not before it
     EXPECT_EQ(DB::friendsToRequest("100", 1700000001).size(), 1u);
 }
 
@@ -120,7 +137,8 @@ TEST_F(LocalDatabaseTest, FirstRowReachedCountsPlacesAndEqualScores) {
         int score;
         int position;
         int rivalScore;
-    } cases[] = {{9500, 1, 9000}, {9000, 1, 9000}, {7000, 2, 7000}, {5500, 3, 5000}, {5000, 3, 5000}};
+    } cases[] = {
+        {9500, 1, 9000}, {9000, 1, 9000}, {7000, 2, 7000}, {5500, 3, 5000}, {5000, 3, 5000}};
     for (const auto& c : cases) {
         auto row = DB::firstRowReachedBy(c.score);
         ASSERT_TRUE(row) << c.score;

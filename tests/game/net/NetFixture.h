@@ -15,7 +15,7 @@ namespace nettest {
 
 // One quorvel-server process. The port is whatever the server picked and printed.
 class StandInServer {
-public:
+  public:
     StandInServer() = default;
     ~StandInServer() { stop(); }
     StandInServer(const StandInServer&) = delete;
@@ -25,10 +25,12 @@ public:
     bool start(const std::string& dbPath, bool seedDemo);
     void stop();
     int port() const { return port_; }
-    std::string apiRoot() const { return "http://127.0.0.1:" + std::to_string(port_) + "/common/api/"; }
+    std::string apiRoot() const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/common/api/";
+    }
     std::string root() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
@@ -39,14 +41,15 @@ std::string serverProgram();
 std::string query(const std::string& dbPath, const std::string& sql);
 
 class NetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     // Starts the stand-in server (on dir_/server.db) and points Urls at it.
     void startServer(bool seedDemo = false);
     // Runs main-thread work (replies, scheduled callbacks) until `done` or the time is up.
-    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(15));
+    bool pumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(15));
     // One frame of the director: main queue, schedules, actions.
     void tick();
     std::string serverDb() const { return dir_ + "/server.db"; }

@@ -1,5 +1,3 @@
-#include "game/net/NetFixture.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -20,21 +18,26 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/network/HttpClient.h"
 #include "game/app/AppConfig.h"
+#include "game/net/NetFixture.h"
 #include "game/net/Urls.h"
 
 extern char** environ;
 
 namespace nettest {
 
-std::string serverProgram() { return std::string(QUORVEL_BIN_DIR) + "/quorvel-server"; }
-std::string configPath() { return std::string(QUORVEL_BIN_DIR) + "/../etc/quorvel.conf"; }
+std::string serverProgram() {
+    return std::string(QUORVEL_BIN_DIR) + "/quorvel-server";
+}
+std::string configPath() {
+    return std::string(QUORVEL_BIN_DIR) + "/../etc/quorvel.conf";
+}
 
 bool StandInServer::start(const std::string& dbPath, bool seedDemo) {
     stop();
     int out[2];
     if (pipe(out) != 0) return false;
-    std::vector<std::string> args = {serverProgram(), "--host", "127.0.0.1", "--port", "0", "--db", dbPath,
-                                     "--config", configPath()};
+    std::vector<std::string> args = {serverProgram(), "--host", "127.0.0.1", "--port",    "0",
+                                     "--db",          dbPath,   "--config",  configPath()};
     if (seedDemo) args.push_back("--seed-demo");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -131,7 +134,9 @@ void NetTest::startServer(bool seedDemo) {
     Urls::setApiRoot(server_.apiRoot());
 }
 
-void NetTest::tick() { engine::Director::getInstance()->tick(1.0f / 60.0f); }
+void NetTest::tick() {
+    engine::Director::getInstance()->tick(1.0f / 60.0f);
+}
 
 bool NetTest::pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;

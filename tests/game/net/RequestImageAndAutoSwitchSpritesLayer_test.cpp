@@ -1,5 +1,7 @@
 // Avatars: the placeholder first, the downloaded picture stretched over it, retries, refusals
 // and the texture dropped with the layer.
+#include "game/net/RequestImageAndAutoSwitchSpritesLayer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,7 +16,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/net/NetFixture.h"
-#include "game/net/RequestImageAndAutoSwitchSpritesLayer.h"
 
 namespace nettest {
 namespace {
@@ -41,11 +42,12 @@ std::string hugePngHeader() {
 // A reply with exactly this content type (the scripted server's own default names JSON).
 std::string reply(int status, const std::string& body, const std::string& contentType) {
     return "HTTP/1.1 " + std::to_string(status) + " Status\r\nContent-Type: " + contentType +
-           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
 }
 
 class AvatarTest : public NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
         png_ = pngBytes(100, 50, dir_);
@@ -66,15 +68,16 @@ protected:
     std::atomic<int> hits_{0};
     std::string png_;
     engine::RefPtr<engine::Texture> placeholderTexture_;
-    LoopbackHttpServer pics_{[this](const LoopbackHttpServer::Request& r) -> std::optional<std::string> {
-        ++hits_;
-        if (r.target == "/pic.png") return reply(200, png_, "image/png");
-        if (r.target == "/json") return reply(200, png_, "application/json; charset=utf-8");
-        if (r.target == "/huge.png") return reply(200, hugePngHeader(), "image/png");
-        if (r.target == "/garbage.png") return reply(200, "not a picture", "image/png");
-        if (r.target == "/empty.png") return reply(200, "", "image/png");
-        return reply(404, "", "text/html");
-    }};
+    LoopbackHttpServer pics_{
+        [this](const LoopbackHttpServer::Request& r) -> std::optional<std::string> {
+            ++hits_;
+            if (r.target == "/pic.png") return reply(200, png_, "image/png");
+            if (r.target == "/json") return reply(200, png_, "application/json; charset=utf-8");
+            if (r.target == "/huge.png") return reply(200, hugePngHeader(), "image/png");
+            if (r.target == "/garbage.png") return reply(200, "not a picture", "image/png");
+            if (r.target == "/empty.png") return reply(200, "", "image/png");
+            return reply(404, "", "text/html");
+        }};
 };
 
 TEST_F(AvatarTest, EmptyUrlShowsOnlyThePlaceholderAndAsksNothing) {
@@ -122,7 +125,7 @@ TEST_F(AvatarTest, PictureIsStretchedOverThePlaceholderAndItsTextureGoesWithTheL
 
 // Counts its own end, so a test sees when the last hold on it goes.
 class CountedLayer : public RequestImageAndAutoSwitchSpritesLayer {
-public:
+  public:
     static inline int destroyed = 0;
     ~CountedLayer() override { ++destroyed; }
 };

@@ -15,11 +15,21 @@ namespace {
 TEST(Urls, EachEndpointIsRootPieceAppNameExtension) {
     Urls::setApiRoot("http://127.0.0.1:9/common/api/");
     const std::pair<const std::string*, const char*> cases[] = {
-        {&Urls::BOOT, "boot"},         {&Urls::LOGIN, "login"},       {&Urls::NEW, "new"},
-        {&Urls::UPDATE, "update"},     {&Urls::PLAYUSERLIST, "playUserList"}, {&Urls::RANKING, "ranking"},
-        {&Urls::OLD_RANKING, "oldRanking"}, {&Urls::CLEAR, "clear"}, {&Urls::INVITATION, "invitation"},
-        {&Urls::HEART, "heart"},       {&Urls::REQUEST, "request"},   {&Urls::PRESENT, "present"},
-        {&Urls::LIST, "list"},         {&Urls::RECEIVE, "receive"},   {&Urls::BOX, "box"},
+        {&Urls::BOOT, "boot"},
+        {&Urls::LOGIN, "login"},
+        {&Urls::NEW, "new"},
+        {&Urls::UPDATE, "update"},
+        {&Urls::PLAYUSERLIST, "playUserList"},
+        {&Urls::RANKING, "ranking"},
+        {&Urls::OLD_RANKING, "oldRanking"},
+        {&Urls::CLEAR, "clear"},
+        {&Urls::INVITATION, "invitation"},
+        {&Urls::HEART, "heart"},
+        {&Urls::REQUEST, "request"},
+        {&Urls::PRESENT, "present"},
+        {&Urls::LIST, "list"},
+        {&Urls::RECEIVE, "receive"},
+        {&Urls::BOX, "box"},
         {&Urls::PRIZE, "prize"},
     };
     for (const auto& [url, piece] : cases) {
@@ -47,7 +57,8 @@ TEST(RequestBodies, FieldsInTheServersOrder) {
     const std::pair<std::string, std::string> cases[] = {
         {RequestBodies::clear("100", 12000), "game_user_id=100&score=12000"},
         {RequestBodies::clear("100", -5), "game_user_id=100&score=-5"},
-        {RequestBodies::heart("100", -1, 2, "gameStart"), "game_user_id=100&heart_count=-1&fluctuation=2&reason=gameStart"},
+        {RequestBodies::heart("100", -1, 2, "gameStart"),
+         "game_user_id=100&heart_count=-1&fluctuation=2&reason=gameStart"},
         {RequestBodies::login("7", 3, 1200, 5), "game_user_id=7&gem=3&coin=1200&heart=5"},
         {RequestBodies::registration(""), "token=&career=Android"},
         {RequestBodies::gameUserId("42"), "game_user_id=42"},
@@ -55,27 +66,33 @@ TEST(RequestBodies, FieldsInTheServersOrder) {
         {RequestBodies::receive("42"), "receive=all&game_user_id=42"},
         {RequestBodies::box("42", {5, 9}, "present"), "game_user_id=42&id[]=5&id[]=9&box=present"},
         {RequestBodies::present("icon", "42", "43", -1),
-         "url_parameter=quorvel%3A%2F%2Fx-callback-url%2F1.0%2FacceptTranslation&image_url=icon&game_user_id=42&"
+         "url_parameter=quorvel%3A%2F%2Fx-callback-url%2F1.0%2FacceptTranslation&image_url=icon&"
+         "game_user_id=42&"
          "present_game_user_id=43&was_present=0"},
         {RequestBodies::present("icon", "42", "43", 8),
-         "url_parameter=quorvel%3A%2F%2Fx-callback-url%2F1.0%2FacceptTranslation&image_url=icon&game_user_id=42&"
+         "url_parameter=quorvel%3A%2F%2Fx-callback-url%2F1.0%2FacceptTranslation&image_url=icon&"
+         "game_user_id=42&"
          "present_game_user_id=43&was_present=1&request_id=8"},
         {RequestBodies::presentReturned("icon", "42", "43"),
-         "game_user_id=42&present_game_user_id=43&was_present=2&image_url=icon&url_parameter=quorvel%3A%2F%2Fx-"
+         "game_user_id=42&present_game_user_id=43&was_present=2&image_url=icon&url_parameter="
+         "quorvel%3A%2F%2Fx-"
          "callback-url%2F1.0%2FacceptTranslation"},
         {RequestBodies::request("icon", "42", "43"),
-         "url_parameter=quorvel%3A%2F%2Fx-callback-url%2F1.0%2FacceptTranslation&image_url=icon&game_user_id=42&"
+         "url_parameter=quorvel%3A%2F%2Fx-callback-url%2F1.0%2FacceptTranslation&image_url=icon&"
+         "game_user_id=42&"
          "request_game_user_id=43"},
         {RequestBodies::invitation("http://h/p?a=1", "icon", "42", "pl_ren"),
-         "url_parameter=http%3A%2F%2Fh%2Fp%3Fa%3D1&image_url=icon&game_user_id=42&invitation_parlo_user_id=pl_ren"},
+         "url_parameter=http%3A%2F%2Fh%2Fp%3Fa%3D1&image_url=icon&game_user_id=42&invitation_parlo_"
+         "user_id=pl_ren"},
     };
     for (const auto& [body, expected] : cases) EXPECT_EQ(body, expected);
 }
 
 TEST(ReplyNumber, CommasRemovedThenDecimalRead) {
     const std::pair<const char*, int> cases[] = {
-        {"1,000", 1000}, {"1,200", 1200}, {"2,000", 2000}, {"500", 500}, {"-3", -3}, {"+7", 7},
-        {"12abc", 12},   {"", 0},         {"abc", 0},      {",,,", 0},   {"99999999999", 0}, {"2,147,483,647", 2147483647},
+        {"1,000", 1000}, {"1,200", 1200}, {"2,000", 2000},    {"500", 500},
+        {"-3", -3},      {"+7", 7},       {"12abc", 12},      {"", 0},
+        {"abc", 0},      {",,,", 0},      {"99999999999", 0}, {"2,147,483,647", 2147483647},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(readReplyNumber(text), value) << text;
 }

@@ -17,7 +17,7 @@ namespace nettest {
 namespace {
 
 class EndpointsTest : public HelperTest {
-protected:
+  protected:
     void SetUp() override {
         HelperTest::SetUp();
         ASSERT_TRUE(server_.start(dir_.string() + "/server.db", true));
@@ -45,9 +45,11 @@ TEST_F(EndpointsTest, DemoPlayerThroughEveryEndpoint) {
     auto boot = ok(Urls::BOOT, "");
     EXPECT_GT(Replies::bootMaxHeart(boot).value_or(0), 0);
 
-    // The messenger stand-in hands a token for the demo account; registering with it continues はな.
-    auto login = ok(server_.root() + "parlo/api/login", "user_id=pl_hana&password=" +
-                                                            FormBody::encode(AppConfig::instance().get("parlo_demo_password")));
+    // The messenger stand-in hands a token for the demo account; registering with it continues
+    // はな.
+    auto login = ok(server_.root() + "parlo/api/login",
+                    "user_id=pl_hana&password=" +
+                        FormBody::encode(AppConfig::instance().get("parlo_demo_password")));
     auto token = Replies::textMember(login, "token");
     ASSERT_TRUE(token);
     auto reg = ok(Urls::NEW, RequestBodies::registration(*token));
@@ -79,8 +81,10 @@ TEST_F(EndpointsTest, DemoPlayerThroughEveryEndpoint) {
     LocalDatabase::replaceRankings(rows);
     auto listed = LocalDatabase::rankingList();
     ASSERT_EQ(listed.size(), 5u);
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const auto& r) { return r.displayName == "O'Brien"; }));
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const auto& r) { return r.gameUserId == id; }));
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [](const auto& r) { return r.displayName == "O'Brien"; }));
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [&](const auto& r) { return r.gameUserId == id; }));
 
     auto old = Replies::ranking(ok(Urls::OLD_RANKING, RequestBodies::gameUserId(id)));
     ASSERT_TRUE(old.mine);
@@ -95,7 +99,8 @@ TEST_F(EndpointsTest, DemoPlayerThroughEveryEndpoint) {
 
     EXPECT_TRUE(isEmptyObject(ok(Urls::HEART, RequestBodies::heart(id, -1, 3 - 1, "gameStart"))));
     EXPECT_EQ(query(dir_.string() + "/server.db",
-                    "SELECT heart_count, fluctuation, reason FROM heart_log WHERE user_id = 100001 ORDER BY id DESC LIMIT 1"),
+                    "SELECT heart_count, fluctuation, reason FROM heart_log WHERE user_id = 100001 "
+                    "ORDER BY id DESC LIMIT 1"),
               "-1|2|gameStart");
 
     auto mail = ok(Urls::LIST, RequestBodies::list(id));
@@ -105,32 +110,37 @@ TEST_F(EndpointsTest, DemoPlayerThroughEveryEndpoint) {
         EXPECT_TRUE(mail[kind].IsArray()) << kind;
     }
     std::vector<int> presents;
-    for (const auto& p : mail["present"].GetArray()) presents.push_back(std::stoi(p["id"].GetString()));
+    for (const auto& p : mail["present"].GetArray())
+        presents.push_back(std::stoi(p["id"].GetString()));
     EXPECT_EQ(presents.size(), 2u);
     EXPECT_TRUE(isEmptyObject(ok(Urls::RECEIVE, RequestBodies::receive(id))));
     EXPECT_TRUE(isEmptyObject(ok(Urls::BOX, RequestBodies::box(id, presents, "present"))));
 
     EXPECT_TRUE(isEmptyObject(ok(Urls::PRESENT, RequestBodies::present(icon, id, "100002", -1))));
     EXPECT_TRUE(isEmptyObject(ok(Urls::REQUEST, RequestBodies::request(icon, id, "100003"))));
-    EXPECT_TRUE(isEmptyObject(ok(Urls::INVITATION, RequestBodies::invitation(AppConfig::instance().get("share_link"),
-                                                                             icon, id, "pl_ren"))));
+    EXPECT_TRUE(isEmptyObject(ok(
+        Urls::INVITATION,
+        RequestBodies::invitation(AppConfig::instance().get("share_link"), icon, id, "pl_ren"))));
     EXPECT_EQ(Replies::prizeNumber(ok(Urls::PRIZE, RequestBodies::gameUserId(id))), 1000);
     // Once per week: the second claim pays nothing.
     EXPECT_EQ(Replies::prizeNumber(ok(Urls::PRIZE, RequestBodies::gameUserId(id))), std::nullopt);
 }
 
 TEST_F(EndpointsTest, SecondContactsRefreshKeepsStatusFlags) {
-    auto login = ok(server_.root() + "parlo/api/login", "user_id=pl_hana&password=" +
-                                                            FormBody::encode(AppConfig::instance().get("parlo_demo_password")));
-    auto reg = ok(Urls::NEW, RequestBodies::registration(Replies::textMember(login, "token").value_or("")));
+    auto login = ok(server_.root() + "parlo/api/login",
+                    "user_id=pl_hana&password=" +
+                        FormBody::encode(AppConfig::instance().get("parlo_demo_password")));
+    auto reg = ok(Urls::NEW,
+                  RequestBodies::registration(Replies::textMember(login, "token").value_or("")));
     const std::string id = Replies::newGameUserId(reg).value_or("");
     auto refresh = [&] {
         auto update = Replies::update(ok(Urls::UPDATE, RequestBodies::gameUserId(id)));
         ASSERT_TRUE(update);
         update->self.gameUserId = id;
         LocalDatabase::writeContacts(update->self, update->contacts);
-        LocalDatabase::markInstalled(Replies::playUserList(ok(Urls::PLAYUSERLIST, RequestBodies::gameUserId(id)))
-                                         .value_or(std::vector<std::string>{}));
+        LocalDatabase::markInstalled(
+            Replies::playUserList(ok(Urls::PLAYUSERLIST, RequestBodies::gameUserId(id)))
+                .value_or(std::vector<std::string>{}));
     };
     refresh();
     const auto toInvite = LocalDatabase::contactsToInvite(id);
@@ -145,7 +155,8 @@ TEST_F(EndpointsTest, SecondContactsRefreshKeepsStatusFlags) {
 }
 
 TEST_F(EndpointsTest, RefusalsOfTheServerReachTheErrorDialog) {
-    for (const std::string& body : {std::string("game_user_id=999999"), std::string("game_user_id=1%26x")}) {
+    for (const std::string& body :
+         {std::string("game_user_id=999999"), std::string("game_user_id=1%26x")}) {
         Exchange e = exchange(Urls::CLEAR, body + "&score=1");
         EXPECT_EQ(e.calls, 1) << body;  // a JSON refusal still reaches the handler
         EXPECT_NE(errorDialog(), nullptr) << body;

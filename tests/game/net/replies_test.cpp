@@ -1,9 +1,10 @@
 // Reading the server's replies: shapes as sent, and shapes the server should never send.
+#include "game/net/Replies.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include "game/net/HttpClientHelper.h"
-#include "game/net/Replies.h"
 
 namespace {
 
@@ -40,10 +41,12 @@ TEST(Replies, RankingOfOtherShapes) {
         {R"({"error":null,"my_ranking_score":null})", true, true, false, 0},
         {R"([{"game_user_id":"1","score":"3"}])", false, false, false, 0},
         {R"("text")", false, false, false, 0},
-        {R"({"my_ranking_score":{"game_user_id":1,"score":"3"},"0":{"game_user_id":"2","score":5}})", true, false,
+        {R"({"my_ranking_score":{"game_user_id":1,"score":"3"},"0":{"game_user_id":"2","score":5}})",
+         true, false, false, 0},
+        {R"({"my_ranking_score":[],"0":[],"1":{"game_user_id":"2","score":"5"}})", true, false,
          false, 0},
-        {R"({"my_ranking_score":[],"0":[],"1":{"game_user_id":"2","score":"5"}})", true, false, false, 0},
-        {R"({"0":{"game_user_id":"2","score":"5","parlo_display_name":null}})", true, false, false, 1},
+        {R"({"0":{"game_user_id":"2","score":"5","parlo_display_name":null}})", true, false, false,
+         1},
     };
     for (const Case& c : cases) {
         auto d = parse(c.json);
@@ -83,7 +86,8 @@ TEST(Replies, UpdateAndPlayUserList) {
     rapidjson::Document null;
     EXPECT_FALSE(Replies::update(null));
 
-    auto ids = Replies::playUserList(parse(R"([{"parlo_user_id":"a"},{"parlo_user_id":3},{},"b",{"parlo_user_id":"c"}])"));
+    auto ids = Replies::playUserList(
+        parse(R"([{"parlo_user_id":"a"},{"parlo_user_id":3},{},"b",{"parlo_user_id":"c"}])"));
     ASSERT_TRUE(ids);
     EXPECT_EQ(*ids, (std::vector<std::string>{"a", "c"}));
     EXPECT_FALSE(Replies::playUserList(parse(R"({"parlo_user_id":"a"})")));

@@ -24,7 +24,7 @@ namespace {
 namespace K = UserDataKeys;
 
 class SubmissionTest : public playtest::PlaySceneTest {
-protected:
+  protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
         engine::FileUtils::getInstance()->setWritablePath(dir_.string());
@@ -77,8 +77,7 @@ TEST_F(SubmissionTest, RankingUpAgainstTheCachedFriendsRanking) {
         {3, 7000, true, 2, 2},   // B reached: an equal score counts
         {3, 5500, false, 0, 3},  // only the player's own row is reached, at the same place
         {2, 8000, false, 0, 2},  // B at place 2 is no gain on place 2
-        {3, 9500, true, 1, 1},
-        {3, 4000, false, 0, 3},  // no row reached
+        {3, 9500, true, 1, 1},  {3, 4000, false, 0, 3},  // no row reached
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.finalScore);

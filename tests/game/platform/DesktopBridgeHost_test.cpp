@@ -1,3 +1,5 @@
+#include "game/platform/DesktopBridgeHost.h"
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,7 +16,6 @@
 #include "game/dialogs/ModalLayer_i01_Pause.h"
 #include "game/dialogs/PlayDialogs.h"
 #include "game/platform/AdBannerNativeBridge.h"
-#include "game/platform/DesktopBridgeHost.h"
 #include "game/platform/NativeLauncher.h"
 #include "game/platform/TapjoyNativeBridge.h"
 
@@ -23,12 +24,12 @@ namespace {
 using platform::DesktopBridgeHost;
 
 class BareGameScene : public GameScene_Base {
-public:
+  public:
     BareGameScene() { textureAtlasName = "Common"; }
 };
 
 class DesktopBridgeHostTest : public dialogtest::DialogTest {
-protected:
+  protected:
     void SetUp() override {
         DialogTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Common.plist");
@@ -51,7 +52,9 @@ protected:
         EXPECT_TRUE(tickUntil([game] { return game->isLoadingFullScreenOutDone(); }, 600));
         return game;
     }
-    static void pressEsc() { engine::Director::getInstance()->getEventDispatcher()->dispatchBackKey(); }
+    static void pressEsc() {
+        engine::Director::getInstance()->getEventDispatcher()->dispatchBackKey();
+    }
 };
 
 TEST_F(DesktopBridgeHostTest, EscAsksWhetherToEndAndNoLeavesEverythingAsItWas) {
@@ -117,7 +120,9 @@ TEST_F(DesktopBridgeHostTest, TheOfferWallShowsItsLocalPageOverTheGameAndCredits
 TEST_F(DesktopBridgeHostTest, TheBannerFollowsTheScenesWhileItIsOn) {
     plainScene();
     platform::AdBannerNativeBridge::setBannerVisibleCpp();
-    EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildByName("DesktopBridgeHost_banner"), nullptr);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene()->getChildByName(
+                  "DesktopBridgeHost_banner"),
+              nullptr);
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     tick(2);
     engine::Scene* next = engine::Director::getInstance()->getRunningScene();
@@ -134,7 +139,8 @@ TEST_F(DesktopBridgeHostTest, PostsOpenThePublicShareAddressesWithTheTextEncoded
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].url, "https://twitter.com/intent/tweet?text=a%20b%26c%3Dd%23e");
     EXPECT_EQ(opened[1].url,
-              "https://www.facebook.com/sharer/sharer.php?u=http%3A%2F%2F127.0.0.1%3A8765%2Fshare&quote=%E3%81%AF%E3%81%A1");
+              "https://www.facebook.com/sharer/"
+              "sharer.php?u=http%3A%2F%2F127.0.0.1%3A8765%2Fshare&quote=%E3%81%AF%E3%81%A1");
     EXPECT_EQ(NativeLauncher::getAppVersion(), DesktopBridgeHost::appVersion());
     EXPECT_FALSE(NativeLauncher::getAppVersion().empty());
 }

@@ -1,3 +1,5 @@
+#include "game/platform/NativeBridge.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "game/app/GameConst.h"
 #include "game/app/UserDataKeys.h"
 #include "game/platform/AdBannerNativeBridge.h"
-#include "game/platform/NativeBridge.h"
 #include "game/platform/NativeEntryPoints.h"
 #include "game/platform/NativeLauncher.h"
 #include "game/platform/TapjoyNativeBridge.h"
@@ -31,13 +32,14 @@ struct HostCall {
 
 // A host that has every method of the bridge and records each call.
 class NativeBridgeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         NativeBridgeHost::getInstance().clear();
         for (const auto& [name, signature] : kMethods) {
             NativeBridgeHost::getInstance().registerStaticMethod(
                 platform::NativeBridge::kActivityClass, name, signature,
-                [this, name = std::string(name), signature = std::string(signature)](const std::vector<std::string>& a) {
+                [this, name = std::string(name),
+                 signature = std::string(signature)](const std::vector<std::string>& a) {
                     calls_.push_back({name, signature, a});
                     return std::string(name == "getAppVersionInJava" ? "3.4.5" : "");
                 });
@@ -64,15 +66,20 @@ TEST_F(NativeBridgeTest, EachOperationCallsItsHostMethodByNameAndSignatureWithIt
         std::vector<HostCall> expected;
     };
     const std::vector<Case> cases = {
-        {[] { platform::AdBannerNativeBridge::setBannerVisibleCpp(); }, {{"setBannerVisible", "()V", {}}}},
-        {[] { platform::AdBannerNativeBridge::setBannerHiddenCpp(); }, {{"setBannerHidden", "()V", {}}}},
-        {[] { platform::AdBannerNativeBridge::loadInterstitialCpp(); }, {{"loadInterstitial", "()V", {}}}},
+        {[] { platform::AdBannerNativeBridge::setBannerVisibleCpp(); },
+         {{"setBannerVisible", "()V", {}}}},
+        {[] { platform::AdBannerNativeBridge::setBannerHiddenCpp(); },
+         {{"setBannerHidden", "()V", {}}}},
+        {[] { platform::AdBannerNativeBridge::loadInterstitialCpp(); },
+         {{"loadInterstitial", "()V", {}}}},
         {[] { platform::TapjoyNativeBridge::setTapjoyUserIDCpp("u-42"); },
          {{"setTapjoyUserIDJava", "(Ljava/lang/String;)V", {"u-42"}}}},
-        {[] { platform::TapjoyNativeBridge::showTapjoyOfferWallCpp(); }, {{"showTapjoyOfferWallJava", "()V", {}}}},
+        {[] { platform::TapjoyNativeBridge::showTapjoyOfferWallCpp(); },
+         {{"showTapjoyOfferWallJava", "()V", {}}}},
         {[] { NativeLauncher::openTweetDialog("はちみつ 1,234点", 0); },
          {{"openTwitter", "(Ljava/lang/String;)V", {"はちみつ 1,234点"}}}},
-        {[] { NativeLauncher::openTweetDialog("x&y", 1); }, {{"openFacebook", "(Ljava/lang/String;)V", {"x&y"}}}},
+        {[] { NativeLauncher::openTweetDialog("x&y", 1); },
+         {{"openFacebook", "(Ljava/lang/String;)V", {"x&y"}}}},
         {[] { NativeLauncher::openTweetDialog("nowhere", 2); }, {}},
         {[] { EXPECT_EQ(NativeLauncher::getAppVersion(), "3.4.5"); },
          {{"getAppVersionInJava", "()Ljava/lang/String;", {}}}},
@@ -86,12 +93,15 @@ TEST_F(NativeBridgeTest, EachOperationCallsItsHostMethodByNameAndSignatureWithIt
 
 TEST_F(NativeBridgeTest, AMissingHostMethodIsSilentAndTheVersionIsThenEmpty) {
     NativeBridgeHost& host = NativeBridgeHost::getInstance();
-    host.unregisterStaticMethod(platform::NativeBridge::kActivityClass, "getAppVersionInJava", "()Ljava/lang/String;");
-    host.unregisterStaticMethod(platform::NativeBridge::kActivityClass, "showTapjoyOfferWallJava", "()V");
+    host.unregisterStaticMethod(platform::NativeBridge::kActivityClass, "getAppVersionInJava",
+                                "()Ljava/lang/String;");
+    host.unregisterStaticMethod(platform::NativeBridge::kActivityClass, "showTapjoyOfferWallJava",
+                                "()V");
     EXPECT_EQ(NativeLauncher::getAppVersion(), "");
     platform::TapjoyNativeBridge::showTapjoyOfferWallCpp();
     // A method of the same name with another signature is not the one asked for.
-    host.registerStaticMethod(platform::NativeBridge::kActivityClass, "setBannerVisible", "(Ljava/lang/String;)V",
+    host.registerStaticMethod(platform::NativeBridge::kActivityClass, "setBannerVisible",
+                              "(Ljava/lang/String;)V",
                               [](const auto&) { return std::string("wrong"); });
     host.unregisterStaticMethod(platform::NativeBridge::kActivityClass, "setBannerVisible", "()V");
     platform::AdBannerNativeBridge::setBannerVisibleCpp();
@@ -116,10 +126,11 @@ TEST(NativeBridgeHostSignature, TextArgumentsAreCountedAndOtherTypesRefused) {
 }
 
 class SaveTokenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("quorvel-token-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("quorvel-token-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::SettingsStore::setSharedFilePath((dir_ / "settings.json").string());
@@ -140,13 +151,16 @@ protected:
 };
 
 TEST_F(SaveTokenTest, TheTokenIsSealedTheLoginMarkedAndOnlyFlagOneMeansGuest) {
-    const std::vector<std::tuple<int, bool>> cases = {{1, true}, {0, false}, {2, false}, {-1, false}};
+    const std::vector<std::tuple<int, bool>> cases = {
+        {1, true}, {0, false}, {2, false}, {-1, false}};
     for (const auto& [flag, guest] : cases) {
         GameConst::fromGuest = !guest;
         const std::string token = "tok-" + std::to_string(flag) + "-secret";
         platform::saveTokenCpp(token, flag);
         EXPECT_EQ(GameConst::fromGuest, guest) << flag;
-        EXPECT_EQ(engine::ProtectedStore::getInstance().getValue(UserDataKeys::USER_TOKEN, ""), token) << flag;
+        EXPECT_EQ(engine::ProtectedStore::getInstance().getValue(UserDataKeys::USER_TOKEN, ""),
+                  token)
+            << flag;
         EXPECT_TRUE(engine::SettingsStore::getInstance().getBoolForKey(UserDataKeys::IS_LOGIN));
         EXPECT_TRUE(engine::SettingsStore::getInstance().getBoolForKey(UserDataKeys::IS_PL_USER));
         // Written at once, and the credential is in neither file in the clear.

@@ -1,11 +1,11 @@
-#include "ModelTestKit.h"
-
 #include "game/play/AutoPlayer.h"
-#include "game/play/AutoPlayerModelRunner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "ModelTestKit.h"
+#include "game/play/AutoPlayerModelRunner.h"
 
 using namespace modeltest;
 
@@ -25,8 +25,12 @@ TEST(AutoPlayer, TracesTheLongestChainThatReachesTheTarget) {
     Play play;
     play.start();
     // A row 1 2 3 4 next to a 3 7 pair: the four-ball chain scores more.
-    const auto ids = play.arrange({3, 7, 1, 2, 3, 4}, {{100.0f, 500.0f}, {200.0f, 500.0f}, {100.0f, 100.0f},
-                                                       {200.0f, 100.0f}, {300.0f, 100.0f}, {400.0f, 100.0f}});
+    const auto ids = play.arrange({3, 7, 1, 2, 3, 4}, {{100.0f, 500.0f},
+                                                       {200.0f, 500.0f},
+                                                       {100.0f, 100.0f},
+                                                       {200.0f, 100.0f},
+                                                       {300.0f, 100.0f},
+                                                       {400.0f, 100.0f}});
     const auto numbersBefore = [&] {
         std::vector<int> numbers;
         for (const auto& ball : play.model.peekBallsInfoList()) {
@@ -39,7 +43,8 @@ TEST(AutoPlayer, TracesTheLongestChainThatReachesTheTarget) {
     EXPECT_EQ(numbersBefore(), before) << "planning changes nothing";
     EXPECT_TRUE(play.model.peekSelectedBallsInfoList().empty());
 
-    ASSERT_EQ(kinds(plan), (std::vector<Kind>{Kind::TouchDown, Kind::MoveTo, Kind::MoveTo, Kind::MoveTo, Kind::Release}));
+    ASSERT_EQ(kinds(plan), (std::vector<Kind>{Kind::TouchDown, Kind::MoveTo, Kind::MoveTo,
+                                              Kind::MoveTo, Kind::Release}));
     std::vector<int> traced;
     for (const auto& step : plan.steps) {
         if (step.ballId >= 0) {
@@ -60,9 +65,10 @@ TEST(AutoPlayer, ChoosesWeaponThenHoneyThenTheHoleWhenStuck) {
         bool honey;
         std::vector<Kind> plan;
     };
-    for (const Case& c : {Case{"weapon first", true, true, {Kind::PressSpecialWeapon}},
-                          Case{"honey over a short chain", false, true, {Kind::TouchDown, Kind::Release}},
-                          Case{"hole when no chain", false, false, {Kind::HoldHole}}}) {
+    for (const Case& c :
+         {Case{"weapon first", true, true, {Kind::PressSpecialWeapon}},
+          Case{"honey over a short chain", false, true, {Kind::TouchDown, Kind::Release}},
+          Case{"hole when no chain", false, false, {Kind::HoldHole}}}) {
         Play play;
         play.start();
         if (c.honey) {
@@ -103,22 +109,24 @@ AutoPlayerModelRunner::Result playChecked(std::uint32_t seed, bool takeContinue,
         mirror.push_back(ball->id);
     }
     mirrorHeld = true;
-    runner.setFrameObserver([&](const Model& model, const Model::BallInfoList& vanished, int added) {
-        for (const auto& record : vanished) {
-            if (!record->presence) {
-                std::erase(mirror, record->id);
+    runner.setFrameObserver(
+        [&](const Model& model, const Model::BallInfoList& vanished, int added) {
+            for (const auto& record : vanished) {
+                if (!record->presence) {
+                    std::erase(mirror, record->id);
+                }
             }
-        }
-        const auto& balls = model.peekBallsInfoList();
-        for (std::size_t i = balls.size() - static_cast<std::size_t>(added); i < balls.size(); ++i) {
-            mirror.push_back(balls[i]->id);
-        }
-        std::vector<int> actual;
-        for (const auto& ball : balls) {
-            actual.push_back(ball->id);
-        }
-        mirrorHeld = mirrorHeld && actual == mirror;
-    });
+            const auto& balls = model.peekBallsInfoList();
+            for (std::size_t i = balls.size() - static_cast<std::size_t>(added); i < balls.size();
+                 ++i) {
+                mirror.push_back(balls[i]->id);
+            }
+            std::vector<int> actual;
+            for (const auto& ball : balls) {
+                actual.push_back(ball->id);
+            }
+            mirrorHeld = mirrorHeld && actual == mirror;
+        });
     return runner.playToResults();
 }
 
@@ -158,7 +166,7 @@ TEST(AutoPlayerModelRunner, ResultsLeaveNoLastBonusAndNoChain) {
     EXPECT_GT(result.coins, 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -179,4 +187,4 @@ TEST(AutoPlayerModelRunner, HoldingTheHoleShufflesTheJar) {
     }
 }
 
-} // namespace
+}  // namespace

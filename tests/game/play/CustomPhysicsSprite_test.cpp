@@ -13,7 +13,8 @@ namespace {
 using playtest::PlaySceneTest;
 using CustomPhysicsSpriteTest = PlaySceneTest;
 
-TEST_F(CustomPhysicsSpriteTest, CentralForcePullsTowardsTheMiddleByTheInverseSquareAndNotAtTheMiddle) {
+TEST_F(CustomPhysicsSpriteTest,
+       CentralForcePullsTowardsTheMiddleByTheInverseSquareAndNotAtTheMiddle) {
     const float saved = CustomPhysicsSprite::GM;
     CustomPhysicsSprite::GM = 0.1f;
     const engine::Size window{640, 960};
@@ -21,8 +22,9 @@ TEST_F(CustomPhysicsSpriteTest, CentralForcePullsTowardsTheMiddleByTheInverseSqu
         engine::Vec2 at;
         float mass;
     };
-    for (const Case c : {Case{{320, 480}, 2.0f}, Case{{320 + 96, 480}, 1.0f}, Case{{320, 480 - 192}, 3.0f},
-                         Case{{20, 900}, 0.5f}, Case{{320 + 50, 480}, 1.0f}}) {
+    for (const Case c :
+         {Case{{320, 480}, 2.0f}, Case{{320 + 96, 480}, 1.0f}, Case{{320, 480 - 192}, 3.0f},
+          Case{{20, 900}, 0.5f}, Case{{320 + 50, 480}, 1.0f}}) {
         const engine::Vec2 f = CustomPhysicsSprite::centralForce(c.mass, c.at, window);
         const engine::Vec2 towards = engine::Vec2{320, 480} - c.at;
         const float d = towards.length() / 960.0f;
@@ -31,7 +33,8 @@ TEST_F(CustomPhysicsSpriteTest, CentralForcePullsTowardsTheMiddleByTheInverseSqu
             EXPECT_EQ(f.y, 0.0f);
             continue;
         }
-        EXPECT_NEAR(f.length(), c.mass * 0.1f / (d * d), 1e-3f * f.length()) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(f.length(), c.mass * 0.1f / (d * d), 1e-3f * f.length())
+            << c.at.x << "," << c.at.y;
         EXPECT_GT(f.dot(towards), 0.0f);
     }
     // Nearer than half a ball the pull stays at its value there: no fling out of the jar.
@@ -77,7 +80,8 @@ TEST_F(CustomPhysicsSpriteTest, PictureFamiliesForNormalRareAndDisabledBalls) {
     }
     // An unknown family leaves the picture alone but is recorded.
     ball->changeTexture(7, 0);
-    EXPECT_TRUE(ball->isFrameDisplayed(engine::SpriteFrame::findByName(CustomPhysicsSprite::normalFrameName(9))));
+    EXPECT_TRUE(ball->isFrameDisplayed(
+        engine::SpriteFrame::findByName(CustomPhysicsSprite::normalFrameName(9))));
     EXPECT_EQ(ball->getBallTextureType(), 7);
 }
 
@@ -111,7 +115,8 @@ TEST_F(CustomPhysicsSpriteTest, ThirtyErasedBallsStaggerTheirBurstsOverOnePointS
     }
     ASSERT_EQ(balls.size(), 30u);
     for (CustomPhysicsSprite* b : balls) b->setVisible(true);
-    for (int k = 0; k < 30; ++k) balls[static_cast<std::size_t>(k)]->vanishAnimation_explosion(scene, k, false);
+    for (int k = 0; k < 30; ++k)
+        balls[static_cast<std::size_t>(k)]->vanishAnimation_explosion(scene, k, false);
     EXPECT_EQ(scene->burstEffectsLeft(), before - 30);
     // Each ball leaves the screen 0.1 s after its burst starts (0.05 s grow, then 0.05 s).
     int firstGone = -1;
@@ -123,7 +128,8 @@ TEST_F(CustomPhysicsSpriteTest, ThirtyErasedBallsStaggerTheirBurstsOverOnePointS
     }
     ASSERT_GT(firstGone, 0);
     ASSERT_GT(lastGone, 0);
-    EXPECT_NEAR((lastGone - firstGone) * PlaySceneTest::kFrame, 1.74f, 2.5f * PlaySceneTest::kFrame);
+    EXPECT_NEAR((lastGone - firstGone) * PlaySceneTest::kFrame, 1.74f,
+                2.5f * PlaySceneTest::kFrame);
     EXPECT_TRUE(tickUntil([&] { return scene->burstEffectsLeft() == before; }, 120));
 }
 

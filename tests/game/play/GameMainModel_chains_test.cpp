@@ -1,8 +1,8 @@
-#include "ModelTestKit.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "ModelTestKit.h"
 
 using namespace modeltest;
 
@@ -66,23 +66,115 @@ TEST_P(ChainResolution, ReleasedChainResolvesAndIsReplaced) {
     EXPECT_EQ(play.model.getPresentPoints(), 0);
 }
 
-const std::vector<int> ones(int n) { return std::vector<int>(static_cast<std::size_t>(n), 1); }
+const std::vector<int> ones(int n) {
+    return std::vector<int>(static_cast<std::size_t>(n), 1);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Chains, ChainResolution,
-    ::testing::Values(
-        ResolutionCase{"ThreeAndSevenErase", items({}), {3, 7}, 2, Anim::Erase, false, BallType::Normal, 0, 0, 20},
-        ResolutionCase{"FourBallsEraseWithoutHoney", items({}), {1, 2, 3, 4}, 4, Anim::Erase, false, BallType::Normal, 0, 0, 80},
-        ResolutionCase{"FiveTwosLeaveHoneyOfOne", items({}), {2, 2, 2, 2, 2}, 4, Anim::Erase, true, BallType::SubtractionBall1, 0, 1, 125},
-        ResolutionCase{"SevenLeaveHoneyOfTwo", items({}), {1, 1, 1, 1, 2, 2, 2}, 6, Anim::Erase, true, BallType::SubtractionBall2, 0, 3, 245},
-        ResolutionCase{"NineLeaveHoneyOfThree", items({}), {1, 1, 1, 1, 1, 1, 1, 1, 2}, 8, Anim::Erase, true, BallType::SubtractionBall3, 0, 5, 405},
-        ResolutionCase{"TenOnesLeaveHoneyOfThree", items({}), ones(10), 9, Anim::Erase, true, BallType::SubtractionBall3, 0, 6, 500},
-        ResolutionCase{"ItemSixFourLeaveHoneyOfOne", items({6}), {1, 2, 3, 4}, 3, Anim::Erase, true, BallType::SubtractionBall1, 0, 0, 80},
-        ResolutionCase{"ItemSixSixLeaveHoneyOfTwo", items({6}), {1, 1, 1, 2, 2, 3}, 5, Anim::Erase, true, BallType::SubtractionBall2, 0, 2, 180},
-        ResolutionCase{"ItemSixEightLeaveHoneyOfThree", items({6}), {1, 1, 1, 1, 1, 1, 2, 2}, 7, Anim::Erase, true, BallType::SubtractionBall3, 0, 4, 320},
-        ResolutionCase{"TwoThreeOneMergeIntoSix", items({}), {2, 3, 1}, 2, Anim::Merge, true, BallType::Normal, 6, 0, 6},
-        ResolutionCase{"FourFiveMergeIntoNine", items({}), {4, 5}, 1, Anim::Merge, true, BallType::Normal, 9, 0, 9}),
-    [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Chains, ChainResolution,
+                         ::testing::Values(ResolutionCase{"ThreeAndSevenErase",
+                                                          items({}),
+                                                          {3, 7},
+                                                          2,
+                                                          Anim::Erase,
+                                                          false,
+                                                          BallType::Normal,
+                                                          0,
+                                                          0,
+                                                          20},
+                                           ResolutionCase{"FourBallsEraseWithoutHoney",
+                                                          items({}),
+                                                          {1, 2, 3, 4},
+                                                          4,
+                                                          Anim::Erase,
+                                                          false,
+                                                          BallType::Normal,
+                                                          0,
+                                                          0,
+                                                          80},
+                                           ResolutionCase{"FiveTwosLeaveHoneyOfOne",
+                                                          items({}),
+                                                          {2, 2, 2, 2, 2},
+                                                          4,
+                                                          Anim::Erase,
+                                                          true,
+                                                          BallType::SubtractionBall1,
+                                                          0,
+                                                          1,
+                                                          125},
+                                           ResolutionCase{"SevenLeaveHoneyOfTwo",
+                                                          items({}),
+                                                          {1, 1, 1, 1, 2, 2, 2},
+                                                          6,
+                                                          Anim::Erase,
+                                                          true,
+                                                          BallType::SubtractionBall2,
+                                                          0,
+                                                          3,
+                                                          245},
+                                           ResolutionCase{"NineLeaveHoneyOfThree",
+                                                          items({}),
+                                                          {1, 1, 1, 1, 1, 1, 1, 1, 2},
+                                                          8,
+                                                          Anim::Erase,
+                                                          true,
+                                                          BallType::SubtractionBall3,
+                                                          0,
+                                                          5,
+                                                          405},
+                                           ResolutionCase{"TenOnesLeaveHoneyOfThree", items({}),
+                                                          ones(10), 9, Anim::Erase, true,
+                                                          BallType::SubtractionBall3, 0, 6, 500},
+                                           ResolutionCase{"ItemSixFourLeaveHoneyOfOne",
+                                                          items({6}),
+                                                          {1, 2, 3, 4},
+                                                          3,
+                                                          Anim::Erase,
+                                                          true,
+                                                          BallType::SubtractionBall1,
+                                                          0,
+                                                          0,
+                                                          80},
+                                           ResolutionCase{"ItemSixSixLeaveHoneyOfTwo",
+                                                          items({6}),
+                                                          {1, 1, 1, 2, 2, 3},
+                                                          5,
+                                                          Anim::Erase,
+                                                          true,
+                                                          BallType::SubtractionBall2,
+                                                          0,
+                                                          2,
+                                                          180},
+                                           ResolutionCase{"ItemSixEightLeaveHoneyOfThree",
+                                                          items({6}),
+                                                          {1, 1, 1, 1, 1, 1, 2, 2},
+                                                          7,
+                                                          Anim::Erase,
+                                                          true,
+                                                          BallType::SubtractionBall3,
+                                                          0,
+                                                          4,
+                                                          320},
+                                           ResolutionCase{"TwoThreeOneMergeIntoSix",
+                                                          items({}),
+                                                          {2, 3, 1},
+                                                          2,
+                                                          Anim::Merge,
+                                                          true,
+                                                          BallType::Normal,
+                                                          6,
+                                                          0,
+                                                          6},
+                                           ResolutionCase{"FourFiveMergeIntoNine",
+                                                          items({}),
+                                                          {4, 5},
+                                                          1,
+                                                          Anim::Merge,
+                                                          true,
+                                                          BallType::Normal,
+                                                          9,
+                                                          0,
+                                                          9}),
+                         [](const auto& param) { return param.param.name; });
 
 TEST(ChainBuilding, SumPastTheTargetIsRefused) {
     Play play;
@@ -101,8 +193,9 @@ TEST(ChainBuilding, NeighboursMustBeWithinReachOfTheLastBall) {
         float dy;
         bool accepted;
     };
-    for (const Case c : {Case{150.0f, 0.0f, true}, Case{0.0f, -150.0f, true}, Case{106.0f, 106.0f, true},
-                         Case{150.5f, 0.0f, false}, Case{107.0f, 107.0f, false}}) {
+    for (const Case c :
+         {Case{150.0f, 0.0f, true}, Case{0.0f, -150.0f, true}, Case{106.0f, 106.0f, true},
+          Case{150.5f, 0.0f, false}, Case{107.0f, 107.0f, false}}) {
         Play play;
         play.start();
         const auto ids = play.arrange({3, 7}, {{500.0f, 500.0f}, {500.0f + c.dx, 500.0f + c.dy}});
@@ -142,7 +235,8 @@ TEST(ChainBuilding, MovingBackOnlyUndoesTheLastStep) {
         EXPECT_EQ(play.chainIds(), expected);
         EXPECT_EQ(play.model.getPresentPoints(), c.sum);
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            const bool inChain = std::find(expected.begin(), expected.end(), ids[i]) != expected.end();
+            const bool inChain =
+                std::find(expected.begin(), expected.end(), ids[i]) != expected.end();
             EXPECT_EQ(play.ball(ids[i])->selected, inChain);
         }
     }
@@ -276,7 +370,8 @@ TEST(RareHoney, TappedHoneyLowersOrErasesEveryNormalBallButNoHoney) {
     EXPECT_EQ(vanishList.front()->chainLength, 1);
     int coins = 0;
     for (const auto& record : vanishList) {
-        EXPECT_TRUE(record->coinsNumber == 0 || !record->presence) << "only erased balls carry coins";
+        EXPECT_TRUE(record->coinsNumber == 0 || !record->presence)
+            << "only erased balls carry coins";
         coins += record->id == honey ? 0 : record->coinsNumber;
     }
     EXPECT_EQ(play.model.getCoinsNumber() - coinsBefore, coins);
@@ -291,12 +386,14 @@ TEST(Shuffle, HoldingTheHoleOneSecondReplacesEveryNormalBall) {
     play.start();
     const int honey = makeHoney(play);
     play.model.touchCenter();
-    EXPECT_FALSE(play.model.touchBall(play.model.peekBallsInfoList().front()->id)) << "no chain while the hole is held";
+    EXPECT_FALSE(play.model.touchBall(play.model.peekBallsInfoList().front()->id))
+        << "no chain while the hole is held";
     play.step(0.9f);
     play.model.releaseCenter();
     play.model.touchCenter();
     play.step(0.9f);
-    ASSERT_EQ(play.model.getVanishAnimationBallsInfoList().size(), 0u) << "letting go restores the full second";
+    ASSERT_EQ(play.model.getVanishAnimationBallsInfoList().size(), 0u)
+        << "letting go restores the full second";
 
     const int oldIds = play.model.getBallsNumber();
     const int coinsBefore = play.model.getCoinsNumber();
@@ -324,11 +421,13 @@ TEST(Creation, StartBallsLieOnTheTurnedSpiral) {
     Model model(items({}), random);
     const auto& balls = model.peekBallsInfoList();
     ASSERT_EQ(balls.size(), 26u);
-    // Ball 0: radius 0.25 at 90 x 44 degrees = 3960 = 0 mod 360; ball 5: radius 0.30 at 95 x 44 = 4180 = 220 degrees.
+    // Ball 0: radius 0.25 at 90 x 44 degrees = 3960 = 0 mod 360; ball 5: radius 0.30 at 95 x 44 =
+    // 4180 = 220 degrees.
     EXPECT_NEAR(balls[0]->initX, 0.75f, 1e-6f);
     EXPECT_NEAR(balls[0]->initY, 0.5f, 1e-6f);
     EXPECT_NEAR(balls[5]->initX, 0.30 * std::cos(220.0 * 3.14159265358979 / 180.0) + 0.5, 1e-6);
-    EXPECT_NEAR(balls[5]->initY, 0.30 * std::sin(220.0 * 3.14159265358979 / 180.0) * 0.5625 + 0.5, 1e-6);
+    EXPECT_NEAR(balls[5]->initY, 0.30 * std::sin(220.0 * 3.14159265358979 / 180.0) * 0.5625 + 0.5,
+                1e-6);
     for (int i = 0; i < 26; ++i) {
         EXPECT_EQ(balls[static_cast<std::size_t>(i)]->id, i);
         EXPECT_EQ(balls[static_cast<std::size_t>(i)]->velocityX, 0.0f);
@@ -408,4 +507,4 @@ TEST(Creation, NewBallsFollowTheNumberDistribution) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,14 +1,16 @@
-#include "ModelTestKit.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "ModelTestKit.h"
 
 using namespace modeltest;
 
 namespace {
 
-std::vector<int> ones(int n) { return std::vector<int>(static_cast<std::size_t>(n), 1); }
+std::vector<int> ones(int n) {
+    return std::vector<int>(static_cast<std::size_t>(n), 1);
+}
 
 TEST(Clock, ReadyUntilTheStartDelayHasPassedThenPlaying) {
     Play play(items({5}));
@@ -32,17 +34,14 @@ TEST(Points, ChainsScoreWithComboAndFever) {
         bool feverAfter;
     };
     const std::vector<Step> script{
-        {{3, 7}, 20, 1, false},          // 5 x 2 x 2 at combo 0
-        {{1, 2, 7}, 50, 2, false},       // ceil(45 x 1.1)
-        {{2, 3, 1}, 8, 0, false},        // merge of 6 at combo 2: ceil(6 x 1.2), combo lost
-        {{3, 7}, 20, 1, false},
-        {{4, 6}, 22, 2, false},          // ceil(20 x 1.1)
-        {{5, 5}, 48, 3, true},           // gauge 7 x 5 passes 30: this chain already scores double
-        {{2, 3, 1}, 16, 0, true},        // ceil(6 x 1.3) x 2; fever survives a merge
-        {{3, 7}, 40, 1, true},
-        {{3, 7}, 44, 2, true},
-        {{3, 7}, 48, 3, true},
-        {ones(10), 1300, 4, true},       // ceil(500 x 1.3) x 2
+        {{3, 7}, 20, 1, false},     // 5 x 2 x 2 at combo 0
+        {{1, 2, 7}, 50, 2, false},  // ceil(45 x 1.1)
+        {{2, 3, 1}, 8, 0, false},   // merge of 6 at combo 2: ceil(6 x 1.2), combo lost
+        {{3, 7}, 20, 1, false},    {{4, 6}, 22, 2, false},  // ceil(20 x 1.1)
+        {{5, 5}, 48, 3, true},     // gauge 7 x 5 passes 30: this chain already scores double
+        {{2, 3, 1}, 16, 0, true},  // ceil(6 x 1.3) x 2; fever survives a merge
+        {{3, 7}, 40, 1, true},     {{3, 7}, 44, 2, true},
+        {{3, 7}, 48, 3, true},     {ones(10), 1300, 4, true},  // ceil(500 x 1.3) x 2
     };
     Play play;
     play.start();
@@ -65,8 +64,8 @@ TEST(Points, CeilingIsTakenInSinglePrecision) {
         int combo;
         int expected;
     };
-    for (const Case c : {Case{20, 0, 20}, Case{45, 1, 50}, Case{500, 3, 650}, Case{6, 2, 8}, Case{10, 3, 13},
-                         Case{7, 0, 7}, Case{100, 7, 170}}) {
+    for (const Case c : {Case{20, 0, 20}, Case{45, 1, 50}, Case{500, 3, 650}, Case{6, 2, 8},
+                         Case{10, 3, 13}, Case{7, 0, 7}, Case{100, 7, 170}}) {
         Play play;
         play.model.calculateTotalPoints(c.points, c.combo);
         EXPECT_EQ(play.model.getTotalPoints(), c.expected) << c.points << " at combo " << c.combo;
@@ -167,7 +166,8 @@ TEST(SpecialWeapon, FiresOnlyWhenFullAndSparesBallsShowingOne) {
     play.chain(ones(6));
     play.model.pressSpecialWeaponButton();
     EXPECT_EQ(play.model.peekBallsInfoList().size(), 26u);
-    EXPECT_FLOAT_EQ(play.model.getSpecialWeaponChargedPercent(), 30.0f) << "not full: nothing happens";
+    EXPECT_FLOAT_EQ(play.model.getSpecialWeaponChargedPercent(), 30.0f)
+        << "not full: nothing happens";
 
     chargeWeapon(play);
     std::vector<int> spared;
@@ -186,7 +186,8 @@ TEST(SpecialWeapon, FiresOnlyWhenFullAndSparesBallsShowingOne) {
     play.model.pressSpecialWeaponButton();
 
     EXPECT_EQ(play.model.getSpecialWeaponChargedPercent(), 0.0f);
-    EXPECT_EQ(play.model.getTotalPoints() - pointsBefore, 30 * destroyed);  // the merges left combo 0
+    EXPECT_EQ(play.model.getTotalPoints() - pointsBefore,
+              30 * destroyed);  // the merges left combo 0
     EXPECT_EQ(play.model.getComboCounts(), 1);
     const auto vanishList = play.model.getVanishAnimationBallsInfoList();
     ASSERT_EQ(vanishList.size(), 26u);
@@ -239,7 +240,8 @@ TEST(SpecialWeapon, BallsCreatedTwiceBeforeTheSceneAsksAreAllCounted) {
             merge();
         }
         EXPECT_EQ(play.model.peekBallsInfoList().size(), 26u);
-        EXPECT_EQ(play.model.getAddBallsNumber(), 25) << (mergeFirst ? "merge first" : "step first");
+        EXPECT_EQ(play.model.getAddBallsNumber(), 25)
+            << (mergeFirst ? "merge first" : "step first");
     }
 }
 
@@ -299,7 +301,8 @@ TEST(LastBonus, UsesLaterHoneysFirstAndTheWeaponLast) {
         for (std::size_t k = 1; k < vanishList.size(); ++k) {
             erased += vanishList[k]->presence ? 0 : 1;
         }
-        EXPECT_EQ(play.model.getTotalPoints() - pointsBefore, 7 * erased) << "last-bonus rate, no combo";
+        EXPECT_EQ(play.model.getTotalPoints() - pointsBefore, 7 * erased)
+            << "last-bonus rate, no combo";
         EXPECT_EQ(play.model.getComboCounts(), 0);
         play.step(1.0f / 60.0f);  // the clock keeps ticking below zero during the effects
     }
@@ -372,7 +375,14 @@ TEST(Config, ItemsChangeThePlayParameters) {
     const std::array<int, 8> small{40, 70, 90, 100, 100, 100, 100, 100};
     const std::vector<Case> cases{
         {"none", items({}), 60.0f, 0.0f, normal, 1.0f, {5, 7, 9}, 10.0f},
-        {"items 0, 1, 4 act after the play", items({0, 1, 4}), 60.0f, 0.0f, normal, 1.0f, {5, 7, 9}, 10.0f},
+        {"items 0, 1, 4 act after the play",
+         items({0, 1, 4}),
+         60.0f,
+         0.0f,
+         normal,
+         1.0f,
+         {5, 7, 9},
+         10.0f},
         {"item 2", items({2}), 60.0f, 0.0f, small, 1.0f, {5, 7, 9}, 10.0f},
         {"item 3", items({3}), 60.0f, 0.0f, normal, 1.5f, {5, 7, 9}, 10.0f},
         {"item 5", items({5}), 75.0f, 15.0f, normal, 1.0f, {5, 7, 9}, 10.0f},
@@ -380,7 +390,14 @@ TEST(Config, ItemsChangeThePlayParameters) {
         {"item 7", items({7}), 60.0f, 0.0f, normal, 1.0f, {5, 7, 9}, 15.0f},
         {"items 5 and 7", items({5, 7}), 75.0f, 15.0f, normal, 1.0f, {5, 7, 9}, 15.0f},
         {"all", items({0, 1, 2, 3, 4, 5, 6, 7}), 75.0f, 15.0f, small, 1.5f, {4, 6, 8}, 15.0f},
-        {"short list", ItemSelectedState{false, false, false, false, false, true}, 75.0f, 15.0f, normal, 1.0f, {5, 7, 9}, 10.0f},
+        {"short list",
+         ItemSelectedState{false, false, false, false, false, true},
+         75.0f,
+         15.0f,
+         normal,
+         1.0f,
+         {5, 7, 9},
+         10.0f},
     };
     for (const Case& c : cases) {
         Play play(c.state);
@@ -391,7 +408,8 @@ TEST(Config, ItemsChangeThePlayParameters) {
         EXPECT_EQ(play.model.getExtendTimeOfItem(), static_cast<int>(c.extendTime)) << c.name;
         EXPECT_EQ(config.number_percent, c.thresholds) << c.name;
         EXPECT_EQ(play.model.getSpecialWeaponScaleFactor(), c.weaponFactor) << c.name;
-        EXPECT_EQ((std::array<int, 3>{config.subtractionBall_1_threshold, config.subtractionBall_2_threshold,
+        EXPECT_EQ((std::array<int, 3>{config.subtractionBall_1_threshold,
+                                      config.subtractionBall_2_threshold,
                                       config.subtractionBall_3_threshold}),
                   c.honeyLengths)
             << c.name;
@@ -411,4 +429,4 @@ TEST(Config, ItemsChangeThePlayParameters) {
     }
 }
 
-} // namespace
+}  // namespace

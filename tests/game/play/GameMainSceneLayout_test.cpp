@@ -16,14 +16,15 @@ namespace {
 using playtest::PlaySceneTest;
 
 class GameMainSceneLayoutTest : public PlaySceneTest {
-protected:
+  protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
         namespace fs = std::filesystem;
         fs::create_directories(dir_ / "csb" / "GameMainScene");
         fs::create_directories(dir_ / "fonts");
         for (const char* f : {"white_yellow.fnt", "white_yellow.png"}) {
-            fs::copy_file(fs::path(QUORVEL_ASSET_DIR) / "M" / "BitmapFonts" / f, dir_ / "fonts" / f);
+            fs::copy_file(fs::path(QUORVEL_ASSET_DIR) / "M" / "BitmapFonts" / f,
+                          dir_ / "fonts" / f);
         }
         std::ofstream(dir_ / "csb" / "GameMainScene" / "GameMainScene.csb") << R"({
   "layout": 1,
@@ -41,7 +42,8 @@ protected:
     }
 
     engine::ui::TextBMFont* shownPopUp(GameMainScene* scene) {
-        engine::Node* box = scene->getEffectsContainer()->getChildByName("AddingPointsTextContainer");
+        engine::Node* box =
+            scene->getEffectsContainer()->getChildByName("AddingPointsTextContainer");
         for (engine::Node* n : box->getChildren()) {
             auto* t = dynamic_cast<engine::ui::TextBMFont*>(n);
             if (t && t->isVisible()) return t;
@@ -56,8 +58,9 @@ TEST_F(GameMainSceneLayoutTest, TheScoreCountsUpInSixtyFramesAndThePopUpShowsThe
         engine::findNodeByPath(scene->getUI(), "GameMainScene_totalPoints"));
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->getString(), "0");
-    ASSERT_NE(scene->getUI()->getChildByName("GameMainScene_effectsContainer")->getChildByName(
-                  "GameMainScene_comboCountsLogo"),
+    ASSERT_NE(scene->getUI()
+                  ->getChildByName("GameMainScene_effectsContainer")
+                  ->getChildByName("GameMainScene_comboCountsLogo"),
               nullptr);  // "ComboText" renamed
 
     // 1,234 on the board, then a gain of 1,200.

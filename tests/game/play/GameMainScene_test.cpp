@@ -22,7 +22,8 @@ std::vector<int> traceChain(GameMainModel& model, const std::vector<int>& number
     for (const int number : numbers) {
         GameMainModel::BallInfoPtr next;
         for (const auto& r : model.peekBallsInfoList()) {
-            if (r->presence && !r->selected && r->selectEnable && r->type == GameMainModel::BallType::Normal) {
+            if (r->presence && !r->selected && r->selectEnable &&
+                r->type == GameMainModel::BallType::Normal) {
                 next = r;
                 break;
             }
@@ -35,7 +36,9 @@ std::vector<int> traceChain(GameMainModel& model, const std::vector<int>& number
     return ids;
 }
 
-bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+bool contains(const std::vector<int>& v, int id) {
+    return std::find(v.begin(), v.end(), id) != v.end();
+}
 
 TEST_F(GameMainSceneTest, AnErasedChainOfFourGoesToTheStocksFrontAndOtherSpritesTakeTheNewBalls) {
     GameMainScene* scene = startPlaying();
@@ -56,7 +59,8 @@ TEST_F(GameMainSceneTest, AnErasedChainOfFourGoesToTheStocksFrontAndOtherSprites
     ASSERT_EQ(stock.size(), stockBefore);
     for (int i = 0; i < 4; ++i) {
         // Pushed to the front one after another: the last of the chain is first.
-        EXPECT_EQ(stock[static_cast<std::size_t>(i)].get(), chainSprites[static_cast<std::size_t>(3 - i)]);
+        EXPECT_EQ(stock[static_cast<std::size_t>(i)].get(),
+                  chainSprites[static_cast<std::size_t>(3 - i)]);
     }
     const auto& inPlay = scene->getBallsList();
     ASSERT_EQ(inPlay.size(), 26u);
@@ -74,7 +78,8 @@ TEST_F(GameMainSceneTest, SpritesAreInTheModelsOrderWheneverPositionsAreSent) {
     GameMainModel& model = scene->getModel();
     // Merges, erasures and a lone tap, each followed by frames; the frame loop sends the
     // positions right after checkBalls, so the lists are compared at that point.
-    const std::vector<std::vector<int>> chains{{4, 3}, {5, 5}, {2}, {1, 2, 3, 4}, {9}, {3, 3, 3}, {6, 4}};
+    const std::vector<std::vector<int>> chains{{4, 3}, {5, 5},    {2},   {1, 2, 3, 4},
+                                               {9},    {3, 3, 3}, {6, 4}};
     for (const auto& numbers : chains) {
         traceChain(model, numbers);
         scene->getController().touchEndedAt(scene);
@@ -95,9 +100,10 @@ TEST(GameMainUserControllerCircle, HitCircleIsThreeTenthsOfWidthPlusHeightAndIgn
         engine::Vec2 point;
         bool inside;
     };
-    for (const Case c : {Case{{260, 300}, true}, Case{{260.01f, 300}, false}, Case{{200, 240}, true},
-                         Case{{242.4f, 342.4f}, true}, Case{{243, 343}, false}, Case{{200, 300}, true},
-                         Case{{100, 300}, false}}) {
+    for (const Case c :
+         {Case{{260, 300}, true}, Case{{260.01f, 300}, false}, Case{{200, 240}, true},
+          Case{{242.4f, 342.4f}, true}, Case{{243, 343}, false}, Case{{200, 300}, true},
+          Case{{100, 300}, false}}) {
         EXPECT_EQ(GameMainUserController::circleContainPoint(node.get(), c.point), c.inside)
             << c.point.x << "," << c.point.y;
     }
@@ -177,7 +183,8 @@ TEST_F(GameMainSceneTest, PauseStopsPhysicsClockAndChecksAndResumeGoesOnFromTher
     EXPECT_NEAR(model.getTimeLeft(), timeLeft - 1.0f, 0.02f);
 }
 
-TEST_F(GameMainSceneTest, TheThirtySecondAlertSoundsOnceAndTimeUpWithNothingLeftGivesResultsThreeSecondsLater) {
+TEST_F(GameMainSceneTest,
+       TheThirtySecondAlertSoundsOnceAndTimeUpWithNothingLeftGivesResultsThreeSecondsLater) {
     GameMainScene* scene = startPlaying();
     int resultsCalls = 0;
     GameMainScene::setResultsListener([&](const GameScoreData&) { ++resultsCalls; });
@@ -199,7 +206,8 @@ TEST_F(GameMainSceneTest, TheThirtySecondAlertSoundsOnceAndTimeUpWithNothingLeft
     EXPECT_EQ(resultsCalls, 1);  // one record per play
 }
 
-TEST_F(GameMainSceneTest, WithARareHoneyLeftTheLastBonusUsesItAndResultsFollowOneSecondAfterTheLastCheck) {
+TEST_F(GameMainSceneTest,
+       WithARareHoneyLeftTheLastBonusUsesItAndResultsFollowOneSecondAfterTheLastCheck) {
     GameMainScene* scene = startPlaying();
     GameMainScene::setResultsListener([](const GameScoreData&) {});
     GameMainModel& model = scene->getModel();
@@ -245,8 +253,9 @@ TEST_F(GameMainSceneTest, TheCutInStopsTheClockAtOnceAndThePhysicsForOneAndAHalf
     };
     // Frame counts are from the call: the physics stops at 1.0 s and both resume at 2.5 s.
     int at = 0;
-    for (const Step st : {Step{55, true, false, false, 0.1f}, Step{65, true, true, false, 0.0f},
-                          Step{145, true, true, false, 0.0f}, Step{155, false, false, true, 0.1f}}) {
+    for (const Step st :
+         {Step{55, true, false, false, 0.1f}, Step{65, true, true, false, 0.0f},
+          Step{145, true, true, false, 0.0f}, Step{155, false, false, true, 0.1f}}) {
         tick(st.frames - at);
         at = st.frames;
         EXPECT_EQ(scene->getIsModelStopped(), st.modelStopped) << at;
@@ -272,7 +281,8 @@ struct FinalScoreCase {
     int levelUps, coins, storedExpAfter, deltaExp, refill;
 };
 
-class FinalScoreTest : public PlaySceneTest, public ::testing::WithParamInterface<FinalScoreCase> {};
+class FinalScoreTest : public PlaySceneTest,
+                       public ::testing::WithParamInterface<FinalScoreCase> {};
 
 TEST_P(FinalScoreTest, BonusesExperienceAndLevelUps) {
     const FinalScoreCase& c = GetParam();
@@ -313,12 +323,30 @@ TEST_P(FinalScoreTest, BonusesExperienceAndLevelUps) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FinalScoreTest,
     ::testing::Values(
-        FinalScoreCase{"items 0 and 4 at level 7", 10000, {0, 4}, 7, 0, 5, 12000, 1300, 700, 150, 0, 0, 0, 150, 0},
-        FinalScoreCase{"460 + 100 at level 4", 5000, {}, 4, 460, 2, 5200, 0, 200, 100, 1, 1000, 10, 0, 3},
+        FinalScoreCase{"items 0 and 4 at level 7",
+                       10000,
+                       {0, 4},
+                       7,
+                       0,
+                       5,
+                       12000,
+                       1300,
+                       700,
+                       150,
+                       0,
+                       0,
+                       0,
+                       150,
+                       0},
+        FinalScoreCase{
+            "460 + 100 at level 4", 5000, {}, 4, 460, 2, 5200, 0, 200, 100, 1, 1000, 10, 0, 3},
         FinalScoreCase{"1,200 at level 1", 100, {}, 1, 1150, 5, 101, 0, 1, 50, 3, 3000, 450, 0, 0},
-        FinalScoreCase{"item 1 on a 100 step", 5000, {1}, 1, 0, 5, 5050, 0, 50, 150, 1, 1000, 100, 0, 0},
+        FinalScoreCase{
+            "item 1 on a 100 step", 5000, {1}, 1, 0, 5, 5050, 0, 50, 150, 1, 1000, 100, 0, 0},
         FinalScoreCase{"nothing scored", 0, {0, 4}, 3, 40, 5, 0, 0, 0, 0, 0, 0, 40, 0, 0}),
-    [](const ::testing::TestParamInfo<FinalScoreCase>& param) { return "case" + std::to_string(param.index); });
+    [](const ::testing::TestParamInfo<FinalScoreCase>& param) {
+        return "case" + std::to_string(param.index);
+    });
 
 TEST_F(PlaySceneTest, HighScoresAreStoredOnlyWhenBeatenAndTheWeeklyOneIsAnnounced) {
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
@@ -327,8 +355,9 @@ TEST_F(PlaySceneTest, HighScoresAreStoredOnlyWhenBeatenAndTheWeeklyOneIsAnnounce
         bool announced;
         int weeklyAfter, bestAfter;
     };
-    for (const Case c : {Case{3000, 20000, 10000, true, 10000, 20000}, Case{12000, 11000, 10000, false, 12000, 11000},
-                         Case{0, 0, 0, false, 0, 0}, Case{-5, -5, 0, true, 0, 0}}) {
+    for (const Case c : {Case{3000, 20000, 10000, true, 10000, 20000},
+                         Case{12000, 11000, 10000, false, 12000, 11000}, Case{0, 0, 0, false, 0, 0},
+                         Case{-5, -5, 0, true, 0, 0}}) {
         store.setIntegerForKey(UserDataKeys::LEVEL, 0);
         store.setIntegerForKey(UserDataKeys::WEEKLY_HIGH_SCROE, c.weekly);
         store.setIntegerForKey(UserDataKeys::ALL_HIGH_SCROE, c.best);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "game/play/GameMainModel.h"
-#include "game/play/RandomSource.h"
-
 #include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "game/play/GameMainModel.h"
+#include "game/play/RandomSource.h"
 
 namespace modeltest {
 
@@ -18,10 +18,12 @@ using Status = GameMainModel::GameStatus;
 
 // Scripted draws first, then a pinned Mersenne Twister; every requested range is recorded.
 class ScriptedRandom final : public RandomSource {
-public:
+  public:
     explicit ScriptedRandom(std::uint32_t seed = 7) : fallback_(seed) {}
 
-    void queue(std::vector<int> values) { queued_.insert(queued_.end(), values.begin(), values.end()); }
+    void queue(std::vector<int> values) {
+        queued_.insert(queued_.end(), values.begin(), values.end());
+    }
 
     int uniform(int low, int high) override {
         ranges.emplace_back(low, high);
@@ -35,7 +37,7 @@ public:
 
     std::vector<std::pair<int, int>> ranges;
 
-private:
+  private:
     std::deque<int> queued_;
     SeededRandomSource fallback_;
 };
@@ -78,8 +80,10 @@ struct Play {
                 const std::size_t i = ids.size();
                 ball->number = numbers[i];
                 ids.push_back(ball->id);
-                positions.push_back(i < places.size() ? places[i]
-                                                      : Model::BallPosition{100.0f + 100.0f * static_cast<float>(i), 100.0f});
+                positions.push_back(
+                    i < places.size()
+                        ? places[i]
+                        : Model::BallPosition{100.0f + 100.0f * static_cast<float>(i), 100.0f});
             } else {
                 positions.push_back({3000.0f + 400.0f * static_cast<float>(far), 3000.0f});
                 ++far;
@@ -134,4 +138,4 @@ struct Play {
     Model model;
 };
 
-} // namespace modeltest
+}  // namespace modeltest

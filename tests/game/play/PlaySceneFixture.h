@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
-#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
@@ -32,7 +32,7 @@ namespace playtest {
 // texture; two ball shapes in the physics cache, no jar walls (the pull keeps the balls
 // together), and a settings file in a fresh temporary directory.
 class PlaySceneTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -54,18 +54,20 @@ protected:
             addFrame(CustomPhysicsSprite::subtractionFrameName(level), 110);
             addFrame(CustomPhysicsSprite::subtractionEffectFrameName(level), 110);
         }
-        for (const char* name : {"GameMainScene_glowLightOnBall.png", "GameMainScene_effect01_onBall.png",
-                                 "GameMainScene_coin_onBall.png", "GameMainScene_specialWeaponTarget.png",
-                                 "GameMainScene_messageAtReleaseBall_1.png", "GameMainScene_dust_blur.png"}) {
+        for (const char* name :
+             {"GameMainScene_glowLightOnBall.png", "GameMainScene_effect01_onBall.png",
+              "GameMainScene_coin_onBall.png", "GameMainScene_specialWeaponTarget.png",
+              "GameMainScene_messageAtReleaseBall_1.png", "GameMainScene_dust_blur.png"}) {
             addFrame(name, 100);
         }
         (void)frames;
         engine::PhysicsShapeCache::getInstance()->removeAllShapes();
         ASSERT_TRUE(engine::PhysicsShapeCache::getInstance()->addShapesWithData(kShapes));
 
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quorvel-play-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("quorvel-play-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::SettingsStore::setSharedFilePath((dir_ / "settings.json").string());
@@ -93,9 +95,10 @@ protected:
     }
 
     // A scene that is running, as the menu would hand it to the director.
-    GameMainScene* start(ItemSelectedState items = ItemSelectedState(8, false), std::uint32_t seed = 11) {
-        GameMainScene* layer =
-            GameMainScene::createWithItemSelectedState(items, std::make_shared<SeededRandomSource>(seed));
+    GameMainScene* start(ItemSelectedState items = ItemSelectedState(8, false),
+                         std::uint32_t seed = 11) {
+        GameMainScene* layer = GameMainScene::createWithItemSelectedState(
+            items, std::make_shared<SeededRandomSource>(seed));
         scene_ = layer;
         engine::Scene* s = engine::Scene::create();
         s->addChild(layer);

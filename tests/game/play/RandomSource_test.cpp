@@ -48,4 +48,4 @@ TEST(RandomSource, SeededSourceCoversItsRangeAndRepeatsWithItsSeed) {
     }
 }
 
-} // namespace
+}  // namespace

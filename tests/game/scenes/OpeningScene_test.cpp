@@ -11,7 +11,7 @@ namespace {
 using engine::Vec2;
 
 class OpeningSceneTest : public GameFrameTest {
-protected:
+  protected:
     void SetUp() override {
         GameFrameTest::SetUp();
         // The follow-up stands in for the title scene: counted, and it leaves the opening up
@@ -51,7 +51,8 @@ TEST_F(OpeningSceneTest, PictureForTwoSecondsThenTheMovieOverTheWholeScreen) {
     EXPECT_FALSE(pictureShown());
     EXPECT_TRUE(opening_->isPlaying());
     EXPECT_EQ(opening_->getVideoPlayer()->getFileName(), "OpeningMovie/OpeningMovie.mp4");
-    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(OpeningScene::kLaunchPicture), nullptr);
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(OpeningScene::kLaunchPicture),
+              nullptr);
     seconds(0.5f);
     EXPECT_GT(opening_->getVideoPlayer()->getFramesShown(), 0);
 }
