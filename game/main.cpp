@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -44,6 +45,23 @@ std::string besideProgram(const char* relative) {
     return ec ? base + "../" + relative : dir.string();
 }
 
+// The asset tree of a build (../assets) or of an installed prefix (../share/quorvel/assets).
+std::string defaultAssetTree() {
+    const std::string built = besideProgram("assets");
+    std::error_code ec;
+    if (std::filesystem::is_directory(built, ec)) return built;
+    const std::string installed = besideProgram("share/quorvel/assets");
+    return std::filesystem::is_directory(installed, ec) ? installed : built;
+}
+
+// $XDG_CONFIG_HOME/quorvel/quorvel.conf, or ~/.config/quorvel/quorvel.conf.
+std::string userConfigFile() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/quorvel/quorvel.conf";
+    const char* home = std::getenv("HOME");
+    return home && home[0] ? std::string(home) + "/.config/quorvel/quorvel.conf" : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,13 +98,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     } else {
+        // The shipped file, then the player's own in the configuration home on top of it.
         AppConfig::instance().load(besideProgram("etc/quorvel.conf"));
+        AppConfig::instance().load(userConfigFile());
     }
     GameConst::loadAddresses();
     Urls::loadFromConfig();
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(o.assetsDir.empty() ? besideProgram("assets") : o.assetsDir);
+    files->setResourceRoot(o.assetsDir.empty() ? defaultAssetTree() : o.assetsDir);
     if (!o.dataDir.empty()) files->setWritablePath(o.dataDir);
     GameApp::prepareStorage(files->getWritablePath());
     if (o.seed) engine::RandomSource::instance().seed(*o.seed);
@@ -109,6 +129,7 @@ int main(int argc, char** argv) {
     hostOptions.frameHeight = static_cast<int>(GameApp::kDesignHeight);
     hostOptions.minimumWindowWidth = GameApp::kNarrowestFrameWithPictures;
     hostOptions.title = GameApp::kWindowTitle;
+    hostOptions.windowIcon = files->fullPathForFilename("icon/quorvel.png");
 
     GameApp app;
     app.setFirstScene([first] { return SceneRegistry::instance().create(first); });

@@ -15,17 +15,23 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// The addresses the server hands out, as pieces under `server_root`; as in the game, one
+// setting moves them all and each can still be set on its own.
+struct DerivedAddress {
+    const char* key;
+    const char* piece;
+};
+constexpr DerivedAddress kDerivedAddresses[] = {
+    {"api_root", "common/api/"}, {"web_root", ""},        {"parlo_root", "parlo/"},
+    {"avatar_root", "avatar/"},  {"share_link", "share"}, {"icon_url", "static/icon.png"},
+};
+constexpr const char* kDefaultServerRoot = "http://127.0.0.1:8765/";
+
 }  // namespace
 
 Config Config::withDefaults() {
     Config c;
-    c.set("api_root", "http://127.0.0.1:8765/common/api/");
     c.set("basic_user", "quorvel_client");
-    c.set("web_root", "http://127.0.0.1:8765/");
-    c.set("parlo_root", "http://127.0.0.1:8765/parlo/");
-    c.set("avatar_root", "http://127.0.0.1:8765/avatar/");
-    c.set("share_link", "http://127.0.0.1:8765/share");
-    c.set("icon_url", "http://127.0.0.1:8765/static/icon.png");
     return c;
 }
 
@@ -45,12 +51,25 @@ bool Config::load(const std::string& path) {
     return true;
 }
 
-std::string Config::get(const std::string& key, const std::string& fallback) const {
+std::optional<std::string> Config::explicitValue(const std::string& key) const {
     std::string env = "QUORVEL_";
     for (char ch : key) env += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (const char* v = std::getenv(env.c_str())) return v;
+    if (const char* v = std::getenv(env.c_str())) return std::string(v);
     const auto it = values_.find(key);
-    return it == values_.end() ? fallback : it->second;
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Config::get(const std::string& key, const std::string& fallback) const {
+    if (auto v = explicitValue(key)) return *v;
+    for (const DerivedAddress& a : kDerivedAddresses) {
+        if (key != a.key) continue;
+        std::string root = explicitValue("server_root").value_or(kDefaultServerRoot);
+        if (root.empty()) root = kDefaultServerRoot;
+        if (root.back() != '/') root += '/';
+        return root + a.piece;
+    }
+    return fallback;
 }
 
 }  // namespace server

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 
 namespace engine {
@@ -12,6 +15,10 @@ namespace engine {
 namespace {
 
 AudioSystem* instance = nullptr;
+
+// ALSA writes a dozen lines of its own to stderr when a machine has no sound card, while the
+// mixer merely probes it; the game says "no sound device" once instead.
+void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 float clamp01(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
@@ -54,10 +61,15 @@ void AudioSystem::setPathResolver(PathResolver resolver) {
 bool AudioSystem::open() {
     if (device_ != DeviceState::Unopened) return device_ == DeviceState::Open;
     device_ = DeviceState::Silent;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    snd_lib_error_set_handler(quietAlsaError);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "no sound device: %s\n", SDL_GetError());
+        return false;
+    }
     audioSubsystemStarted_ = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "no sound device: %s\n", Mix_GetError());
         Mix_Quit();
         return false;
     }

@@ -30,6 +30,21 @@ void fitToDisplay(int& w, int& h, int minimumWidth) {
     fitWindowSize(w, h, usable.w, usable.h, minimumWidth);
 }
 
+// The window manager shows this picture for the window; a missing one only costs the icon.
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    DecodedImage icon = decodeImageFile(path);
+    if (!icon.valid()) {
+        std::fprintf(stderr, "quorvel: window icon %s could not be read\n", path.c_str());
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 void fitWindowSize(int& w, int& h, int usableWidth, int usableHeight, int minimumWidth) {
@@ -95,6 +110,7 @@ bool Host::init(const SurfaceAttributes& attributes) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 160, 240);
+        setWindowIcon(window_, options_.windowIcon);
         renderer_ = SdlRenderer::createForWindow(window_);
     }
     if (!renderer_) {

@@ -23,6 +23,7 @@ struct HostOptions {
     int frameWidth = 640;  // headless frame / preferred window size in pixels
     int frameHeight = 960;
     int minimumWindowWidth = 0;  // a window shrunk to fit the desktop stays at least this wide
+    std::string windowIcon;      // PNG shown as the window's icon ("" or unreadable: none)
 };
 
 // The window size for a preferred w x h on a desktop whose usable area is usableWidth x

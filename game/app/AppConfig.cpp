@@ -14,6 +14,30 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// Every address the game uses, as a piece under the server's root. One setting (`server_root`)
+// then moves them all; each address can still be set on its own, in the file or the
+// environment, and that wins.
+struct DerivedAddress {
+    const char* key;
+    const char* piece;
+};
+constexpr DerivedAddress kDerivedAddresses[] = {
+    {"api_root", "common/api/"},
+    {"web_root", ""},
+    {"parlo_root", "parlo/"},
+    {"avatar_root", "avatar/"},
+    {"share_link", "share"},
+    {"icon_url", "static/icon.png"},
+    {"news_url", "quorvel/news"},
+    {"help_url", "quorvel/faq"},
+    {"parlo_coop_url", "parlo/inapp/coop.php?app_id=quorvel"},
+    {"parlo_install_url", "store/parlo"},
+    {"line_install_url", "store/line"},
+};
+
+// The stand-in server on loopback, where a development build looks when nothing is set.
+constexpr const char* kDefaultServerRoot = "http://127.0.0.1:8765/";
+
 }  // namespace
 
 AppConfig& AppConfig::instance() {
@@ -21,21 +45,7 @@ AppConfig& AppConfig::instance() {
     return config;
 }
 
-AppConfig::AppConfig() {
-    values_ = {
-        {"api_root", "http://127.0.0.1:8765/common/api/"},
-        {"web_root", "http://127.0.0.1:8765/"},
-        {"parlo_root", "http://127.0.0.1:8765/parlo/"},
-        {"avatar_root", "http://127.0.0.1:8765/avatar/"},
-        {"share_link", "http://127.0.0.1:8765/share"},
-        {"icon_url", "http://127.0.0.1:8765/static/icon.png"},
-        {"news_url", "http://127.0.0.1:8765/quorvel/news"},
-        {"help_url", "http://127.0.0.1:8765/quorvel/faq"},
-        {"parlo_coop_url", "http://127.0.0.1:8765/parlo/inapp/coop.php?app_id=quorvel"},
-        {"parlo_install_url", "http://127.0.0.1:8765/store/parlo"},
-        {"line_install_url", "http://127.0.0.1:8765/store/line"},
-    };
-}
+AppConfig::AppConfig() = default;
 
 bool AppConfig::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,10 +70,25 @@ void AppConfig::parse(const std::string& text) {
     }
 }
 
-std::string AppConfig::get(const std::string& key) const {
+std::optional<std::string> AppConfig::explicitValue(const std::string& key) const {
     std::string env = "QUORVEL_";
     for (char c : key) env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (const char* v = std::getenv(env.c_str())) return v;
+    if (const char* v = std::getenv(env.c_str())) return std::string(v);
     auto it = values_.find(key);
-    return it == values_.end() ? std::string() : it->second;
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string AppConfig::serverRoot() const {
+    std::string root = explicitValue("server_root").value_or(kDefaultServerRoot);
+    if (root.empty()) root = kDefaultServerRoot;
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+std::string AppConfig::get(const std::string& key) const {
+    if (auto v = explicitValue(key)) return *v;
+    for (const DerivedAddress& a : kDerivedAddresses)
+        if (key == a.key) return serverRoot() + a.piece;
+    return std::string();
 }

@@ -25,3 +25,15 @@ TEST(Config, FileLinesThenEnvironmentOverrides) {
     EXPECT_FALSE(c.load(dir + "/missing.conf"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(Config, AddressesFollowTheServerRootUnlessSetOnTheirOwn) {
+    server::Config c = server::Config::withDefaults();
+    c.set("server_root", "http://127.0.0.1:4100");
+    c.set("share_link", "http://share.invalid/s");
+    EXPECT_EQ(c.get("avatar_root"), "http://127.0.0.1:4100/avatar/");
+    EXPECT_EQ(c.get("icon_url"), "http://127.0.0.1:4100/static/icon.png");
+    EXPECT_EQ(c.get("share_link"), "http://share.invalid/s");
+    setenv("QUORVEL_SERVER_ROOT", "http://127.0.0.1:4200/", 1);
+    EXPECT_EQ(c.get("api_root"), "http://127.0.0.1:4200/common/api/");
+    unsetenv("QUORVEL_SERVER_ROOT");
+}
