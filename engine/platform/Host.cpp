@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {
@@ -71,7 +72,10 @@ Host::~Host() {
         d->setRenderer(nullptr);
     }
     renderer_.reset();
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+        MessageBox::getInstance().setWindow(nullptr);
+        SDL_DestroyWindow(window_);
+    }
     // Headless runs leave SDL up to the process end: quitting unloads the GL driver, and
     // its leftovers would then read as leaks of ours in the sanitizer builds.
     if (sdlStarted_ && !options_.headless) SDL_Quit();
@@ -97,6 +101,7 @@ bool Host::init(const SurfaceAttributes& attributes) {
     }
     requestSurface(attributes);
 
+    MessageBox::getInstance().setHeadless(options_.headless);
     if (options_.headless) {
         renderer_ = SdlRenderer::createHeadless(options_.frameWidth, options_.frameHeight);
     } else {
@@ -111,6 +116,8 @@ bool Host::init(const SurfaceAttributes& attributes) {
         }
         SDL_SetWindowMinimumSize(window_, 160, 240);
         setWindowIcon(window_, options_.windowIcon);
+        // Alerts belong to this window; a headless run has no one to ask.
+        MessageBox::getInstance().setWindow(window_);
         renderer_ = SdlRenderer::createForWindow(window_);
     }
     if (!renderer_) {

@@ -18,7 +18,7 @@ int MessageBox::show(const std::string& title, const std::string& message,
     int answer = std::clamp(defaultAnswer_, 0, last);
     bool native = false;
 
-    if (window_ && !headless_) {
+    if (window_ && !headless_ && nativeAvailable_) {
         std::vector<SDL_MessageBoxButtonData> data(buttons.size());
         for (int i = 0; i <= last; ++i) {
             auto& b = data[static_cast<size_t>(i)];
@@ -41,6 +41,18 @@ int MessageBox::show(const std::string& title, const std::string& message,
             // Closed without a button: as if the escape button was pressed.
             answer = (chosen >= 0 && chosen <= last) ? chosen : last;
         }
+    }
+    if (!native && !headless_ && presenter_) {
+        // Asked on screen in the application's own look; the player's choice answers it.
+        history_.push_back({title, message, buttons, -1, false, true});
+        const std::size_t index = history_.size() - 1;
+        presenter_(title, message, buttons,
+                   [this, index, last, callback = std::move(callback)](int chosen) {
+                       const int picked = std::clamp(chosen, 0, last);
+                       if (index < history_.size()) history_[index].answer = picked;
+                       if (callback) callback(picked);
+                   });
+        return -1;
     }
     history_.push_back({title, message, buttons, answer, native});
     if (callback) callback(answer);

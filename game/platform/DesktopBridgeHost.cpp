@@ -21,6 +21,7 @@
 #include "game/app/AppConfig.h"
 #include "game/app/GameScene_Base.h"
 #include "game/app/SceneSwitch.h"
+#include "game/platform/DrawnQuestion.h"
 #include "game/platform/NativeBridge.h"
 #include "game/platform/NativeEntryPoints.h"
 
@@ -93,6 +94,11 @@ DesktopBridgeHost& DesktopBridgeHost::getInstance() {
 }
 
 void DesktopBridgeHost::install() {
+    // Alerts are asked in the game's own look: the desktop's plain X11 box draws Japanese text
+    // as unreadable symbols, and some desktops have no box at all. Headless runs are still
+    // answered at once.
+    MessageBox::getInstance().setPresenter(&DrawnQuestion::present);
+    MessageBox::getInstance().setNativeBoxesAvailable(false);
     NativeBridgeHost& bridge = NativeBridgeHost::getInstance();
     const std::string activity = NativeBridge::kActivityClass;
     const std::string none = NativeBridge::kVoidSignature;
@@ -143,6 +149,8 @@ void DesktopBridgeHost::install() {
 
 void DesktopBridgeHost::uninstall() {
     NativeBridgeHost::getInstance().clear();
+    MessageBox::getInstance().setPresenter(nullptr);
+    MessageBox::getInstance().setNativeBoxesAvailable(true);
     if (Director* d = Director::peekInstance()) d->getScheduler()->unschedule(kUpkeepKey, this);
     installed_ = false;
     bannerVisible_ = false;
@@ -305,7 +313,8 @@ void DesktopBridgeHost::backKey() {
         clickedEndButton();
         showInterstitial(true);
     });
-    if (!box.getHistory().empty() && !box.getHistory().back().native) {
+    if (!box.getHistory().empty() && !box.getHistory().back().native &&
+        !box.getHistory().back().drawn) {
         // No one to ask on screen: the question and its recorded answer go to the output.
         const MessageBox::Record& r = box.getHistory().back();
         const std::string answer =

@@ -62,4 +62,45 @@ TEST(MessageBoxTest, WindowWithoutNativeBoxesFallsBackToTheDefaultAnswer) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Where no native box can be shown, the drawn one asks and nothing is answered for the player;
+// a headless run is still answered at once.
+TEST(MessageBoxTest, DrawnBoxWaitsForThePlayerWhileHeadlessIsAnsweredAtOnce) {
+    auto& box = MessageBox::getInstance();
+    box.clearHistory();
+    box.setWindow(nullptr);
+    box.setNativeBoxesAvailable(false);
+    MessageBox::Callback pending;
+    std::vector<std::string> asked;
+    box.setPresenter([&](const std::string&, const std::string& message,
+                         const std::vector<std::string>& buttons, MessageBox::Callback answered) {
+        asked = buttons;
+        asked.insert(asked.begin(), message);
+        pending = std::move(answered);
+    });
+
+    int called = -1;
+    box.setHeadless(false);
+    EXPECT_EQ(box.show("t", "終了しますか？", {"はい", "いいえ"}, [&](int b) { called = b; }), -1);
+    EXPECT_EQ(called, -1) << "no answer before the player chooses";
+    EXPECT_EQ(asked, (std::vector<std::string>{"終了しますか？", "はい", "いいえ"}));
+    ASSERT_EQ(box.getHistory().size(), 1u);
+    EXPECT_TRUE(box.getHistory().back().drawn);
+    EXPECT_EQ(box.getHistory().back().answer, -1);
+    ASSERT_TRUE(pending);
+    pending(1);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(box.getHistory().back().answer, 1);
+
+    box.setHeadless(true);
+    pending = nullptr;
+    EXPECT_EQ(box.show("t", "m", {"はい", "いいえ"}, [&](int b) { called = b; }), 0);
+    EXPECT_EQ(called, 0);
+    EXPECT_FALSE(pending) << "a headless run never draws the box";
+
+    box.setPresenter(nullptr);
+    box.setNativeBoxesAvailable(true);
+    box.setHeadless(false);
+    box.clearHistory();
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/dialogs/ModalLayer_i01_Pause.h"
 #include "game/dialogs/PlayDialogs.h"
 #include "game/platform/AdBannerNativeBridge.h"
+#include "game/platform/DrawnQuestion.h"
 #include "game/platform/NativeLauncher.h"
 #include "game/platform/TapjoyNativeBridge.h"
 
@@ -143,6 +144,42 @@ TEST_F(DesktopBridgeHostTest, PostsOpenThePublicShareAddressesWithTheTextEncoded
               "sharer.php?u=http%3A%2F%2F127.0.0.1%3A8765%2Fshare&quote=%E3%81%AF%E3%81%A1");
     EXPECT_EQ(NativeLauncher::getAppVersion(), DesktopBridgeHost::appVersion());
     EXPECT_FALSE(NativeLauncher::getAppVersion().empty());
+}
+
+// A window where no native box can be shown: the question is the game's own, drawn over
+// everything, and nothing but the player's touch answers it.
+TEST_F(DesktopBridgeHostTest, WithoutNativeBoxesTheGameDrawsTheQuestionAndOnlyATouchAnswersIt) {
+    GameScene_Base* game = gameScene();
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::MessageBox& box = engine::MessageBox::getInstance();
+    box.setHeadless(false);
+    box.setNativeBoxesAvailable(false);
+
+    pressEsc();
+    tick(120);
+    engine::Node* question = scene->getChildByName(platform::DrawnQuestion::kNodeName);
+    ASSERT_NE(question, nullptr);
+    EXPECT_GT(question->getLocalZOrder(), DesktopBridgeHost::kInterstitialZ);
+    EXPECT_FALSE(GameScene_Base::isEndButtonClicked()) << "nobody answered for the player";
+    tap(question->getChildByName("Button1"));  // いいえ
+    tick();
+    EXPECT_EQ(scene->getChildByName(platform::DrawnQuestion::kNodeName), nullptr);
+    EXPECT_FALSE(GameScene_Base::isEndButtonClicked());
+    EXPECT_EQ(game->getChildByName("endOverLayer") != nullptr &&
+                  game->getChildByName("endOverLayer")->isVisible(),
+              false);
+
+    pressEsc();
+    tick();
+    question = scene->getChildByName(platform::DrawnQuestion::kNodeName);
+    ASSERT_NE(question, nullptr) << "asked again after a no";
+    tap(question->getChildByName("Button0"));  // はい
+    tick();
+    EXPECT_TRUE(GameScene_Base::isEndButtonClicked());
+    EXPECT_NE(DesktopBridgeHost::getInstance().interstitial(), nullptr);
+
+    box.setNativeBoxesAvailable(true);
+    box.setHeadless(true);
 }
 
 }  // namespace
