@@ -19,7 +19,7 @@ struct HostOptions {
     long frames = -1;        // stop after this many frames (< 0: run until the director ends)
     double dt = 0;           // fixed step; 0 = headless 1/60, windowed measured time
     std::string screenshot;  // PNG of the last frame, written when the run ends
-    std::string title = "Quorvel";
+    std::string title;  // empty: the application identity's window title
     int frameWidth = 640;  // headless frame / preferred window size in pixels
     int frameHeight = 960;
     int minimumWindowWidth = 0;  // a window shrunk to fit the desktop stays at least this wide
@@ -86,6 +86,7 @@ class Host {
     void updateFrameSize();
     bool writeScreenshot();
     Vec2 windowToFrame(int x, int y) const;
+    std::string windowTitle() const;
 
     HostOptions options_;
     SDL_Window* window_ = nullptr;
