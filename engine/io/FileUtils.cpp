@@ -175,7 +175,8 @@ std::string FileUtils::getWritablePath() const {
         if (!dir.ok()) {
             // Said once; the caller gets "" rather than a folder nobody chose.
             static bool told = false;
-            if (!told) std::fprintf(stderr, "%s: %s\n", appIdentity().name.c_str(), dir.error.c_str());
+            if (!told)
+                std::fprintf(stderr, "%s: %s\n", appIdentity().name.c_str(), dir.error.c_str());
             told = true;
             return {};
         }

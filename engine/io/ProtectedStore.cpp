@@ -80,8 +80,7 @@ void ProtectedStore::setSharedDirectory(const std::string& dir) {
 }
 
 ProtectedStore::ProtectedStore(std::string directory)
-    : dir_(std::move(directory)),
-      sealed_(std::make_unique<SettingsStore>(sealedPath(dir_))) {}
+    : dir_(std::move(directory)), sealed_(std::make_unique<SettingsStore>(sealedPath(dir_))) {}
 
 void ProtectedStore::reopen(std::string directory) {
     std::lock_guard<std::mutex> lock(mutex_);

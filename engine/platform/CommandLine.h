@@ -18,9 +18,9 @@ struct CommandLineOptions {
     std::string screenshot;      // PNG of the last frame
     std::string dataDir;         // writable directory
     std::string configFile;
-    std::optional<std::uint64_t> seed;  // pins the random source
-    std::optional<std::int64_t> now;    // pins the calendar clock (seconds since 1970)
-    std::string assetsDir;              // runtime asset tree
+    std::optional<std::uint64_t> seed;      // pins the random source
+    std::optional<std::int64_t> now;        // pins the calendar clock (seconds since 1970)
+    std::string assetsDir;                  // runtime asset tree
     std::vector<std::string> appArguments;  // the rest, for the application
 };
 

@@ -50,12 +50,13 @@ std::string describeUnreadable(const std::string& path, const char* decoderError
     std::ifstream in(path, std::ios::binary);
     std::array<unsigned char, 8> head{};
     in.read(reinterpret_cast<char*>(head.data()), head.size());
-    static constexpr std::array<unsigned char, 8> kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    static constexpr std::array<unsigned char, 8> kPng = {0x89, 'P',  'N',  'G',
+                                                          0x0D, 0x0A, 0x1A, 0x0A};
     const std::string detail =
         decoderError && *decoderError ? std::string(" (") + decoderError + ")" : std::string();
     if (in.gcount() == 8 && head == kPng) {
         // A whole PNG file ends with its IEND chunk: length 0, the type, the fixed CRC.
-        static constexpr std::array<unsigned char, 12> kEnd = {0,   0,   0,   0,   'I',  'E',
+        static constexpr std::array<unsigned char, 12> kEnd = {0,   0,   0,    0,    'I',  'E',
                                                                'N', 'D', 0xAE, 0x42, 0x60, 0x82};
         std::array<unsigned char, 12> tail{};
         if (size >= 8 + tail.size()) {

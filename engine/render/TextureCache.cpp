@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 
 #include "engine/core/AppIdentity.h"
@@ -118,6 +120,11 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
 }
 
 void TextureCache::loaderLoop() {
+    // SDL keeps its error text per thread; a thread SDL did not start must hand it back
+    // itself, or a decode that failed here leaves it behind.
+    struct ThreadStorage {
+        ~ThreadStorage() { SDL_TLSCleanup(); }
+    } storage;
     std::shared_ptr<Shared> s = shared_;
     for (;;) {
         Request request;

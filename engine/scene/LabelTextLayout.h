@@ -12,8 +12,8 @@
 namespace engine {
 
 // Where each character of a text goes: lines from "\n" and from wrapping at a width (where
-// the engine's line-break table allows), then horizontal alignment inside the box. Shared by the TrueType and bitmap-font labels, which
-// differ only in how wide a character is.
+// the engine's line-break table allows), then horizontal alignment inside the box. Shared by the
+// TrueType and bitmap-font labels, which differ only in how wide a character is.
 struct LaidGlyph {
     char32_t code = 0;
     float x = 0;   // pen position of the glyph's origin from the box's left edge

@@ -9,13 +9,13 @@ bool isLineBreakSpace(char32_t c) {
 }
 
 bool wrapsAnywhere(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x30FF) ||    // radicals, CJK punctuation, kana
-           (c >= 0x31F0 && c <= 0x31FF) ||    // small katakana for Ainu
-           (c >= 0x3400 && c <= 0x4DBF) ||    // ideographs, extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||    // ideographs
-           (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
-           (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width and half-width forms
-           (c >= 0x20000 && c <= 0x3FFFD);    // ideographs, later extensions
+    return (c >= 0x2E80 && c <= 0x30FF) ||  // radicals, CJK punctuation, kana
+           (c >= 0x31F0 && c <= 0x31FF) ||  // small katakana for Ainu
+           (c >= 0x3400 && c <= 0x4DBF) ||  // ideographs, extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // ideographs
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width and half-width forms
+           (c >= 0x20000 && c <= 0x3FFFD);  // ideographs, later extensions
 }
 
 bool noLineStart(char32_t c) {

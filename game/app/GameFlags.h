@@ -5,9 +5,9 @@
 
 // The game's own flags, read from the arguments the engine's command line did not know.
 struct GameFlags {
-    std::string start;     // named scene to open ("" for the default)
-    std::string items;     // items chosen for a play opened directly ("0,5")
-    bool autoplay = false; // the bot plays the play scene through touches
+    std::string start;      // named scene to open ("" for the default)
+    std::string items;      // items chosen for a play opened directly ("0,5")
+    bool autoplay = false;  // the bot plays the play scene through touches
 };
 
 struct GameFlagsResult {

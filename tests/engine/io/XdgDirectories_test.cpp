@@ -76,8 +76,8 @@ TEST_F(XdgDirectoriesTest, HomesFollowTheirVariableThenHome) {
         env_.set("XDG_DATA_HOME", c.xdg);
         env_.set("XDG_CONFIG_HOME", c.xdg);
         env_.set("HOME", c.home);
-        const std::string label = std::string(c.xdg ? c.xdg : "(unset)") + " " +
-                                  std::string(c.home ? c.home : "(unset)");
+        const std::string label =
+            std::string(c.xdg ? c.xdg : "(unset)") + " " + std::string(c.home ? c.home : "(unset)");
         XdgLookup data = xdgDataHome(), config = xdgConfigHome();
         EXPECT_EQ(data.path, c.data) << label;
         EXPECT_EQ(config.path, c.config) << label;

@@ -15,10 +15,9 @@ CommandLineResult parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
-    CommandLineResult r =
-        parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot", "out.png",
-               "--data-dir=/tmp/d", "--config", "q.conf", "--seed", "18446744073709551615",
-               "--now=-5", "--assets", "/a"});
+    CommandLineResult r = parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot",
+                                 "out.png", "--data-dir=/tmp/d", "--config", "q.conf", "--seed",
+                                 "18446744073709551615", "--now=-5", "--assets", "/a"});
     ASSERT_EQ(r.status, CommandLineResult::Status::Run) << r.error;
     const CommandLineOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -48,8 +47,8 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
 // Whatever the engine does not know goes to the application in order and untouched, values
 // included, while the engine's own flags around it are still read.
 TEST(CommandLine, HandsTheRestToTheApplication) {
-    CommandLineResult r = parse(
-        {"--start", "play", "--headless", "--items=0,5", "--frames", "9", "--autoplay", "x"});
+    CommandLineResult r =
+        parse({"--start", "play", "--headless", "--items=0,5", "--frames", "9", "--autoplay", "x"});
     ASSERT_EQ(r.status, CommandLineResult::Status::Run) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 9);
@@ -59,12 +58,10 @@ TEST(CommandLine, HandsTheRestToTheApplication) {
 
 TEST(CommandLine, RejectsBadValuesOfItsOwnFlagsWithExitCode2) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames"},       {"--frames", "-1"},
-        {"--frames", "6x"}, {"--dt", "0"},
-        {"--dt", "nan"},    {"--dt=2"},
-        {"--seed", "-1"},   {"--seed", "1e3"},
-        {"--now", "soon"},  {"--assets="},
-        {"--headless=1"},   {"--frames", "99999999999999999999"},
+        {"--frames"},     {"--frames", "-1"}, {"--frames", "6x"},
+        {"--dt", "0"},    {"--dt", "nan"},    {"--dt=2"},
+        {"--seed", "-1"}, {"--seed", "1e3"},  {"--now", "soon"},
+        {"--assets="},    {"--headless=1"},   {"--frames", "99999999999999999999"},
     };
     for (const auto& args : bad) {
         CommandLineResult r = parse(args);

@@ -60,7 +60,8 @@ TEST(LineBreak, LabelsAndPagesWrapTheSameTextTheSameWay) {
     const Case cases[] = {
         {"お問い合わせの前に、よくある質問をご覧ください。",
          {"お問い合わせの前", "に、よくある質問を", "ご覧ください。"}},
-        {"ミツバチの巣箱か「ハチミツ」を集めよう", {"ミツバチの巣箱か", "「ハチミツ」を集め", "よう"}},
+        {"ミツバチの巣箱か「ハチミツ」を集めよう",
+         {"ミツバチの巣箱か", "「ハチミツ」を集め", "よう"}},
         {"あいうえおかきくけっこ", {"あいうえおかきく", "けっこ"}},
         {"チョコレートケーキー", {"チョコレートケー", "キー"}},
         {"スコアは1200 points です", {"スコアは1200", "pointsです"}},
@@ -81,8 +82,8 @@ TEST(LineBreak, TableKeepsMarksWithTheirNeighbours) {
     };
     const Case cases[] = {
         {U'あ', U'い', true},  {U'あ', U'、', false}, {U'あ', U'っ', false}, {U'あ', U'ー', false},
-        {U'「', U'あ', false}, {U'あ', U'「', true},  {U'a', U'b', false},  {U'a', U'あ', true},
-        {U'あ', U')', false},  {U' ', U'a', true},    {U'(', U'a', false},  {U'あ', U'々', false},
+        {U'「', U'あ', false}, {U'あ', U'「', true},  {U'a', U'b', false},   {U'a', U'あ', true},
+        {U'あ', U')', false},  {U' ', U'a', true},    {U'(', U'a', false},   {U'あ', U'々', false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lineBreakAllowed(c.before, c.after), c.allowed)

@@ -19,8 +19,7 @@ TEST(GameFlags, ReadsTheGamesOwnFlags) {
 
 TEST(GameFlags, RefusesWhatItDoesNotKnow) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fullscreen"}, {"extra"},          {"--start"},
-        {"--start="},     {"--autoplay=yes"}, {"--items"},
+        {"--fullscreen"}, {"extra"}, {"--start"}, {"--start="}, {"--autoplay=yes"}, {"--items"},
     };
     for (const auto& args : bad) {
         GameFlagsResult r = parseGameFlags(args);
