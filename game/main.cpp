@@ -12,14 +12,18 @@
 #include "engine/core/RandomSource.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/XdgDirectories.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Host.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LabelGlyphCache.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppConfig.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
+#include "game/app/GameFlags.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/SceneSwitch.h"
 #include "game/dialogs/AutoPlayDialogs.h"
@@ -54,39 +58,74 @@ std::string defaultAssetTree() {
     return std::filesystem::is_directory(installed, ec) ? installed : built;
 }
 
-// $XDG_CONFIG_HOME/quorvel/quorvel.conf, or ~/.config/quorvel/quorvel.conf.
+// The player's own configuration file in the configuration home ("" when there is none).
 std::string userConfigFile() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/quorvel/quorvel.conf";
-    const char* home = std::getenv("HOME");
-    return home && home[0] ? std::string(home) + "/.config/quorvel/quorvel.conf" : std::string();
+    const engine::XdgLookup home = engine::appConfigDirectory();
+    return home.ok() ? home.path + "/quorvel.conf" : std::string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::setAppIdentity(gameIdentity());
     const std::string program = argc > 0 && argv[0] ? argv[0] : "quorvel";
+    const std::string usage =
+        engine::commandLineUsage(program, gameFlagsUsage(SceneRegistry::instance().names()));
     engine::CommandLineResult parsed = engine::parseCommandLine(argc, argv);
-    if (parsed.status == engine::CommandLineResult::Status::Help) {
-        std::fputs(engine::commandLineUsage(program).c_str(), stdout);
-        return 0;
+    GameFlagsResult game;
+    if (parsed.status == engine::CommandLineResult::Status::Run) {
+        game = parseGameFlags(parsed.options.appArguments);
+        if (!game.ok) {
+            parsed.status = engine::CommandLineResult::Status::Error;
+            parsed.error = game.error;
+        }
     }
-    if (parsed.status == engine::CommandLineResult::Status::Error) {
-        std::fprintf(stderr, "quorvel: %s\n%s", parsed.error.c_str(),
-                     engine::commandLineUsage(program).c_str());
-        return parsed.exitCode();
+    switch (parsed.status) {
+        case engine::CommandLineResult::Status::Help:
+            std::fputs(usage.c_str(), stdout);
+            return 0;
+        case engine::CommandLineResult::Status::Version:
+            std::fputs(engine::versionLine().c_str(), stdout);
+            return 0;
+        case engine::CommandLineResult::Status::Error:
+            std::fprintf(stderr, "quorvel: %s\n%s", parsed.error.c_str(), usage.c_str());
+            return parsed.exitCode();
+        case engine::CommandLineResult::Status::Run:
+            break;
     }
     const engine::CommandLineOptions& o = parsed.options;
+    const GameFlags& g = game.flags;
 
-    PlaySceneLaunch::configure(o.items, o.autoplay);
-    AutoPlayDialogs::install(o.autoplay);
-    const std::string first = o.start.empty() ? kFirstScene : o.start;
+    PlaySceneLaunch::configure(g.items, g.autoplay);
+    AutoPlayDialogs::install(g.autoplay);
+    const std::string first = g.start.empty() ? kFirstScene : g.start;
     if (!SceneRegistry::instance().contains(first)) {
         std::string known;
         for (const std::string& n : SceneRegistry::instance().names()) known += " " + n;
         std::fprintf(stderr, "quorvel: no scene named \"%s\"; known:%s\n", first.c_str(),
                      known.c_str());
         return 2;
+    }
+
+    // Without its asset tree the game can only show a black screen: say where it looked.
+    const std::string assets = o.assetsDir.empty() ? defaultAssetTree() : o.assetsDir;
+    if (std::string problem = engine::FileUtils::resourceRootProblem(
+            assets, {"fonts/" + engine::appIdentity().fontFile});
+        !problem.empty()) {
+        std::fprintf(stderr, "quorvel: %s; give --assets DIR (the build's assets folder)\n",
+                     problem.c_str());
+        return 1;
+    }
+    // The settings and the database need a home; none is no reason to write elsewhere.
+    if (o.dataDir.empty()) {
+        if (engine::XdgLookup home = engine::appDataDirectory(); !home.ok()) {
+            std::fprintf(stderr, "quorvel: %s; give --data-dir DIR\n", home.error.c_str());
+            return 1;
+        }
+    }
+    // A face named in the environment wins over the bundled one.
+    if (const char* font = std::getenv("QUORVEL_FONT_FILE"); font && *font) {
+        engine::LabelGlyphCache::getInstance().setDefaultFontFile(font);
     }
 
     // A configuration file named on the command line must be there; the default one beside
@@ -106,7 +145,7 @@ int main(int argc, char** argv) {
     Urls::loadFromConfig();
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(o.assetsDir.empty() ? defaultAssetTree() : o.assetsDir);
+    files->setResourceRoot(assets);
     if (!o.dataDir.empty()) files->setWritablePath(o.dataDir);
     GameApp::prepareStorage(files->getWritablePath());
     if (o.seed) engine::RandomSource::instance().seed(*o.seed);
@@ -128,7 +167,6 @@ int main(int argc, char** argv) {
     hostOptions.frameWidth = static_cast<int>(GameApp::kDesignWidth);
     hostOptions.frameHeight = static_cast<int>(GameApp::kDesignHeight);
     hostOptions.minimumWindowWidth = GameApp::kNarrowestFrameWithPictures;
-    hostOptions.title = GameApp::kWindowTitle;
     hostOptions.windowIcon = files->fullPathForFilename("icon/quorvel.png");
 
     GameApp app;

@@ -1,6 +1,5 @@
 #include "engine/io/FileUtils.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/core/AppIdentity.h"
+#include "engine/io/XdgDirectories.h"
 
 namespace engine {
 
@@ -146,25 +148,40 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     return out;
 }
 
+std::string FileUtils::resourceRootProblem(const std::string& root,
+                                           const std::vector<std::string>& expected) {
+    std::error_code ec;
+    if (root.empty() || !fs::is_directory(root, ec)) {
+        return "no asset tree at " + (root.empty() ? std::string("\"\"") : root) +
+               " (no such folder)";
+    }
+    for (const std::string& name : expected) {
+        if (!isRegularFile(joinPath(root, name))) {
+            return root + " is not an asset tree (" + name + " is missing)";
+        }
+    }
+    return {};
+}
+
 std::string FileUtils::defaultWritablePath() {
-    // XDG asks to ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && isAbsolute(xdg)) {
-        return withSlash(joinPath(xdg, "quorvel"));
-    }
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        home = "/tmp";
-    }
-    return withSlash(joinPath(home, ".local/share/quorvel"));
+    XdgLookup dir = appDataDirectory();
+    return dir.ok() ? withSlash(dir.path) : std::string();
 }
 
 std::string FileUtils::getWritablePath() const {
     std::lock_guard lock(mutex_);
-    if (writable_.empty()) writable_ = defaultWritablePath();
+    if (writable_.empty()) {
+        XdgLookup dir = appDataDirectory();
+        if (!dir.ok()) {
+            // Said once; the caller gets "" rather than a folder nobody chose.
+            static bool told = false;
+            if (!told)
+                std::fprintf(stderr, "%s: %s\n", appIdentity().name.c_str(), dir.error.c_str());
+            told = true;
+            return {};
+        }
+        writable_ = withSlash(dir.path);
+    }
     if (!writableReady_) writableReady_ = makePrivateDirectory(writable_);
     return writable_;
 }

@@ -35,15 +35,22 @@ class FileUtils {
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
 
-    // The writable directory, always ending in '/'. Defaults to $XDG_DATA_HOME/quorvel (or
-    // ~/.local/share/quorvel); created owner-only (0700) when first asked for.
+    // The writable directory, always ending in '/'. Defaults to the application's folder
+    // under the XDG data home; created owner-only (0700) when first asked for. "" (and one
+    // line on stderr) when none was set and the environment names no data home.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+
+    // Why `root` cannot serve as the resource root, in one line naming it: not a folder, or
+    // one of `expected` (names relative to it) is missing. "" when it can.
+    static std::string resourceRootProblem(const std::string& root,
+                                           const std::vector<std::string>& expected);
 
     // Drops the look-up cache (after files were added or removed under the root).
     void purgeCachedEntries();
 
-    // The default writable directory for the current environment (not created).
+    // The default writable directory for the current environment (not created); "" when the
+    // environment names no data home.
     static std::string defaultWritablePath();
 
   private:

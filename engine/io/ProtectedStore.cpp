@@ -57,6 +57,11 @@ std::string plaintextFor(const std::string& key, const std::string& value) {
     return p;
 }
 
+// No folder (no data home): the sealed values live in memory only, never at the root.
+std::string sealedPath(const std::string& dir) {
+    return dir.empty() ? std::string() : dir + "/" + ProtectedStore::kFileName;
+}
+
 }  // namespace
 
 ProtectedStore& ProtectedStore::getInstance() {
@@ -75,13 +80,12 @@ void ProtectedStore::setSharedDirectory(const std::string& dir) {
 }
 
 ProtectedStore::ProtectedStore(std::string directory)
-    : dir_(std::move(directory)),
-      sealed_(std::make_unique<SettingsStore>(dir_ + "/" + kFileName)) {}
+    : dir_(std::move(directory)), sealed_(std::make_unique<SettingsStore>(sealedPath(dir_))) {}
 
 void ProtectedStore::reopen(std::string directory) {
     std::lock_guard<std::mutex> lock(mutex_);
     dir_ = std::move(directory);
-    sealed_ = std::make_unique<SettingsStore>(dir_ + "/" + kFileName);
+    sealed_ = std::make_unique<SettingsStore>(sealedPath(dir_));
     sodium_memzero(key_.data(), key_.size());
     haveKey_ = false;
 }
@@ -99,7 +103,7 @@ std::string ProtectedStore::storeFilePath() const {
 
 bool ProtectedStore::loadKey(bool create) const {
     if (haveKey_) return true;
-    if (!sodiumReady()) return false;
+    if (dir_.empty() || !sodiumReady()) return false;
     const std::string keyDir = dir_ + "/" + kKeyDirName;
     const std::string keyPath = keyFilePath();
 

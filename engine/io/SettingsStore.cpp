@@ -16,7 +16,9 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/io/SettingsStoreFile.h"
+#include "engine/io/XdgDirectories.h"
 
 namespace engine {
 
@@ -165,7 +167,12 @@ float toFloat(double d) {
 SettingsStore& SettingsStore::getInstance() {
     std::lock_guard<std::mutex> lock(sharedMutex);
     if (!sharedStore) {
-        std::string path = sharedPath.empty() ? defaultDirectory() + "/" + kFileName : sharedPath;
+        std::string path = sharedPath;
+        if (path.empty()) {
+            // Without a data home the store lives in memory only (flush refuses).
+            std::string dir = defaultDirectory();
+            if (!dir.empty()) path = dir + "/" + kFileName;
+        }
         sharedStore = std::make_unique<SettingsStore>(std::move(path));
     }
     return *sharedStore;
@@ -183,13 +190,12 @@ bool SettingsStore::flushSharedIfOpen() {
 }
 
 std::string SettingsStore::defaultDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        return std::string(xdg) + "/quorvel";
+    XdgLookup dir = appDataDirectory();
+    if (!dir.ok()) {
+        std::fprintf(stderr, "%s: %s\n", appIdentity().name.c_str(), dir.error.c_str());
+        return {};
     }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.local/share/quorvel";
-    }
-    return ".";
+    return dir.path;
 }
 
 SettingsStore::SettingsStore(std::string filePath) : path_(std::move(filePath)) {
@@ -307,6 +313,7 @@ bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, 
 bool SettingsStore::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!dirty_ && !fileMissing_) return true;
+    if (path_.empty()) return false;
     std::error_code ec;
     auto dir = std::filesystem::path(path_).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);

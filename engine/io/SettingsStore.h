@@ -28,7 +28,8 @@ class SettingsStore {
     // path; tests use a temporary directory). A store already open is flushed and then reads
     // the new file in place, so references to it stay valid.
     static void setSharedFilePath(const std::string& path);
-    // $XDG_DATA_HOME/quorvel, else $HOME/.local/share/quorvel, else the current directory.
+    // The application's folder under the XDG data home; "" (and one line on stderr saying
+    // why) when the environment names none. The store then lives in memory only.
     static std::string defaultDirectory();
     // Flushes getInstance()'s store if one was opened (a run that never touched the settings
     // creates no file). The host calls it when the run ends, so values written without a

@@ -1,8 +1,10 @@
 #include "engine/layout/LayoutLoader.h"
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/io/FileUtils.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/ParticleSystem.h"
@@ -174,10 +176,19 @@ Node* build(const LayoutNodeData& d) {
 std::shared_ptr<const LayoutData> LayoutLoader::load(const std::string& file) {
     auto& c = cache();
     if (auto it = c.find(file); it != c.end()) return it->second;
-    std::string text = FileUtils::getInstance()->getStringFromFile(file);
-    if (text.empty()) return nullptr;
-    auto parsed = LayoutReader::parse(text);
-    if (!parsed) return nullptr;
+    // A file that is not there is the caller's to handle; one that is there but unreadable
+    // is a broken asset, said once in one line with what the reader found wrong.
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(file);
+    if (full.empty()) return nullptr;
+    std::string text = FileUtils::getInstance()->getStringFromFile(full);
+    std::string error = "the file is empty";
+    auto parsed = text.empty() ? std::nullopt : LayoutReader::parse(text, &error);
+    if (!parsed) {
+        std::fprintf(stderr, "%s: cannot read the layout %s: %s\n", appIdentity().name.c_str(),
+                     full.c_str(), error.c_str());
+        c[file] = nullptr;
+        return nullptr;
+    }
     auto data = std::make_shared<const LayoutData>(std::move(*parsed));
     c[file] = data;
     return data;

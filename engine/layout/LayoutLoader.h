@@ -11,7 +11,8 @@ namespace engine {
 
 // Builds node trees from layout files ("ModalLayer/ModalLayer_i01_Pause.csb", found through
 // the search paths, which include csb/). Parsed files are kept, so a screen that is built
-// again reads nothing from disk. A missing or malformed file gives null.
+// again reads nothing from disk. A missing or malformed file gives null; a malformed one is
+// also reported once on stderr, naming the file and what the reader found wrong.
 class LayoutLoader {
   public:
     // The root of a new tree, autoreleased (add it to a parent or retain it).

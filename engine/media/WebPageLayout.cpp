@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "engine/media/WebText.h"
+#include "engine/text/LineBreak.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -27,27 +29,6 @@ std::optional<float> parseNumber(std::string_view s) {
     return v;
 }
 
-// Decodes one code point; invalid bytes come out one at a time as U+FFFD.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((c >> 6) != 2) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += static_cast<std::size_t>(len);
-    return cp;
-}
-
 bool isWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -55,36 +36,8 @@ bool isWide(char32_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-// Japanese line-breaking courtesy: these never start a line.
-bool noBreakBefore(char32_t c) {
-    static constexpr char32_t kChars[] = {U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？',
-                                          U'！', U'ー', U'」', U'』', U'）', U'】', U'〉', U'》',
-                                          U'…',  U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ',
-                                          U'ゅ', U'ょ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ',
-                                          U'ャ', U'ュ', U'ョ', U'〜', U'～', U'゛', U'゜', U'々'};
-    return std::find(std::begin(kChars), std::end(kChars), c) != std::end(kChars);
-}
-
 bool isSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x3000;
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // ---- input bounds -------------------------------------------------------------------------
@@ -859,11 +812,13 @@ class Layouter {
         pendingSpace_ = false;
     }
 
+    // The words of a text run: pieces between which the line may wrap. Spaces separate them;
+    // elsewhere the engine's line-break table says where a piece ends.
     std::vector<Unit> splitUnits(std::string_view text) {
         std::vector<Unit> units;
         std::string cur;
-        bool curWide = false;
         bool spaceBefore = false;
+        char32_t prev = 0;
         auto push = [&] {
             if (!cur.empty()) units.push_back({std::move(cur), spaceBefore});
             cur.clear();
@@ -875,32 +830,12 @@ class Layouter {
             if (isSpace(cp)) {
                 push();
                 spaceBefore = true;
+                prev = 0;
                 continue;
             }
-            if (isWide(cp)) {
-                if (noBreakBefore(cp) && !cur.empty()) {
-                    appendUtf8(cur, cp);
-                    continue;
-                }
-                if (noBreakBefore(cp) && cur.empty() && !spaceBefore && !units.empty()) {
-                    appendUtf8(units.back().text, cp);
-                    continue;
-                }
-                push();
-                appendUtf8(cur, cp);
-                curWide = true;
-                continue;
-            }
-            if (curWide) {
-                // Closing punctuation stays with the word before it.
-                if (cp == ')' || cp == ',' || cp == '.' || cp == '!' || cp == '?') {
-                    appendUtf8(cur, cp);
-                    continue;
-                }
-                push();
-            }
-            curWide = false;
+            if (!cur.empty() && lineBreakAllowed(prev, cp)) push();
             appendUtf8(cur, cp);
+            prev = cp;
         }
         push();
         return units;

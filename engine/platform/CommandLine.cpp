@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine {
 
 namespace {
@@ -42,6 +44,26 @@ CommandLineResult fail(std::string message) {
     return r;
 }
 
+// Splits "--name=value" into its two parts; other arguments are all name.
+std::string_view flagName(std::string_view arg, std::optional<std::string>& inlineValue) {
+    inlineValue.reset();
+    if (arg.rfind("--", 0) != 0) return arg;
+    auto eq = arg.find('=');
+    if (eq == std::string_view::npos) return arg;
+    inlineValue = std::string(arg.substr(eq + 1));
+    return arg.substr(0, eq);
+}
+
+constexpr std::string_view kValued[] = {"--frames", "--dt",   "--screenshot", "--data-dir",
+                                        "--config", "--seed", "--now",        "--assets"};
+
+bool isEngineFlag(std::string_view name) {
+    if (name == "--headless") return true;
+    for (std::string_view k : kValued)
+        if (name == k) return true;
+    return false;
+}
+
 }  // namespace
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv) {
@@ -53,26 +75,21 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             result.status = CommandLineResult::Status::Help;
             return result;
         }
-        if (arg == "--headless") {
+        if (arg == "--version") {
+            result.status = CommandLineResult::Status::Version;
+            return result;
+        }
+        std::optional<std::string> inlineValue;
+        const std::string name(flagName(arg, inlineValue));
+        if (!isEngineFlag(name)) {
+            o.appArguments.push_back(arg);
+            continue;
+        }
+        if (name == "--headless") {
+            if (inlineValue) return fail("--headless takes no value");
             o.headless = true;
             continue;
         }
-        if (arg == "--autoplay") {
-            o.autoplay = true;
-            continue;
-        }
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        static constexpr std::string_view kValued[] = {
-            "--frames", "--dt",  "--screenshot", "--data-dir", "--config",
-            "--seed",   "--now", "--start",      "--assets",   "--items"};
-        bool known = false;
-        for (std::string_view k : kValued) known = known || name == k;
-        if (!known) return fail("unknown argument: " + arg);
 
         std::string value;
         if (inlineValue) {
@@ -109,34 +126,65 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             o.dataDir = value;
         } else if (name == "--config") {
             o.configFile = value;
-        } else if (name == "--start") {
-            o.start = value;
         } else if (name == "--assets") {
             o.assetsDir = value;
-        } else if (name == "--items") {
-            o.items = value;
         }
     }
     return result;
 }
 
-std::string commandLineUsage(const std::string& program) {
-    return "usage: " + program +
-           " [--headless] [--frames N] [--dt S] [--screenshot PATH] [--data-dir DIR]\n"
-           "       [--config FILE] [--seed N] [--now EPOCH] [--start NAME] [--assets DIR]\n"
-           "       [--items LIST] [--autoplay]\n"
+std::string commandLineUsage(const std::string& program, const std::string& appFlags) {
+    const std::string dataHome = "$XDG_DATA_HOME/" + appIdentity().dataFolder;
+    return "usage: " + program + " [FLAG]...\n" +
            "  --headless         no window; draws offscreen, fixed frame step\n"
            "  --frames N         exit with status 0 after N frames\n"
            "  --dt S             fixed frame step in seconds (headless default 1/60)\n"
            "  --screenshot PATH  write the last frame as PNG\n"
-           "  --data-dir DIR     writable directory (default $XDG_DATA_HOME/quorvel)\n"
+           "  --data-dir DIR     writable directory (default " +
+           dataHome +
+           ")\n"
            "  --config FILE      configuration file\n"
            "  --seed N           pin the random source\n"
            "  --now EPOCH        pin the calendar clock's start (seconds since 1970 UTC)\n"
-           "  --start NAME       open a named scene directly\n"
-           "  --assets DIR       runtime asset tree (default ../assets beside the program)\n"
-           "  --items LIST       items for a play opened with --start play (\"0,5\")\n"
-           "  --autoplay         the bot plays the play scene through touches\n";
+           "  --assets DIR       runtime asset tree (default ../assets beside the program)\n" +
+           appFlags +
+           "  --version          print the version and exit\n"
+           "  --help             print this text and exit\n";
+}
+
+std::string versionLine() {
+    const AppIdentity& id = appIdentity();
+    return id.name + " " + (id.version.empty() ? std::string("(unversioned)") : id.version) + "\n";
+}
+
+bool AppFlagReader::next() {
+    if (started_) ++index_;
+    started_ = true;
+    if (index_ >= args_.size()) return false;
+    name_ = std::string(flagName(args_[index_], inline_));
+    return true;
+}
+
+bool AppFlagReader::value(std::string& out, std::string& error) {
+    if (inline_) {
+        out = *inline_;
+    } else if (index_ + 1 < args_.size()) {
+        out = args_[++index_];
+    } else {
+        error = name_ + " needs a value";
+        return false;
+    }
+    if (out.empty()) {
+        error = name_ + " needs a value";
+        return false;
+    }
+    return true;
+}
+
+bool AppFlagReader::noValue(std::string& error) const {
+    if (!inline_) return true;
+    error = name_ + " takes no value";
+    return false;
 }
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/director/Director.h"
 #include "engine/director/EventDispatcher.h"
 #include "engine/io/SettingsStore.h"
@@ -15,6 +18,20 @@ namespace engine {
 namespace {
 
 Host* g_current = nullptr;
+
+const char* appName() {
+    return appIdentity().name.c_str();
+}
+
+// SDL falls back to its offscreen driver when no window system answers; a window nobody can
+// see is no way to play, so only an explicit choice of that driver counts.
+bool videoDriverIsInvisible() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !asked || std::strcmp(asked, driver) != 0;
+}
 
 void requestSurface(const SurfaceAttributes& a) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
@@ -36,7 +53,7 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     if (path.empty()) return;
     DecodedImage icon = decodeImageFile(path);
     if (!icon.valid()) {
-        std::fprintf(stderr, "quorvel: window icon %s could not be read\n", path.c_str());
+        std::fprintf(stderr, "%s: window icon %s could not be read\n", appName(), path.c_str());
         return;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -81,6 +98,12 @@ Host::~Host() {
     if (sdlStarted_ && !options_.headless) SDL_Quit();
 }
 
+std::string Host::windowTitle() const {
+    if (!options_.title.empty()) return options_.title;
+    const AppIdentity& id = appIdentity();
+    return id.windowTitle.empty() ? id.name : id.windowTitle;
+}
+
 Host* Host::current() {
     return g_current;
 }
@@ -95,8 +118,11 @@ bool Host::init(const SurfaceAttributes& attributes) {
     // A windowed game is no reason to switch the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     sdlStarted_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (!sdlStarted_ && !options_.headless) {
-        std::fprintf(stderr, "quorvel: no video: %s\n", SDL_GetError());
+    if (!options_.headless && (!sdlStarted_ || videoDriverIsInvisible())) {
+        std::fprintf(stderr,
+                     "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
+                     "leads to one%s%s); use --headless to run without a window\n",
+                     appName(), sdlStarted_ ? "" : ": ", sdlStarted_ ? "" : SDL_GetError());
         return false;
     }
     requestSurface(attributes);
@@ -108,10 +134,10 @@ bool Host::init(const SurfaceAttributes& attributes) {
         int w = options_.frameWidth, h = options_.frameHeight;
         fitToDisplay(w, h, options_.minimumWindowWidth);
         window_ =
-            SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            SDL_CreateWindow(windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
-            std::fprintf(stderr, "quorvel: no window: %s\n", SDL_GetError());
+            std::fprintf(stderr, "%s: no window: %s\n", appName(), SDL_GetError());
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 160, 240);
@@ -121,10 +147,10 @@ bool Host::init(const SurfaceAttributes& attributes) {
         renderer_ = SdlRenderer::createForWindow(window_);
     }
     if (!renderer_) {
-        std::fprintf(stderr, "quorvel: no renderer: %s\n", SDL_GetError());
+        std::fprintf(stderr, "%s: no renderer: %s\n", appName(), SDL_GetError());
         return false;
     }
-    std::fprintf(stderr, "quorvel: drawing with SDL's %s renderer%s\n", renderer_->name(),
+    std::fprintf(stderr, "%s: drawing with SDL's %s renderer%s\n", appName(), renderer_->name(),
                  options_.headless ? " (headless)" : "");
 
     Director* director = Director::getInstance();
@@ -275,14 +301,14 @@ bool Host::writeScreenshot() {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     if (!renderer_->readPixels(rgba, w, h)) {
-        std::fprintf(stderr, "quorvel: could not read the last frame for %s\n",
+        std::fprintf(stderr, "%s: could not read the last frame for %s\n", appName(),
                      options_.screenshot.c_str());
         return false;
     }
     // The frame's alpha is whatever the clear and blending left; a screenshot is opaque.
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     if (!writePng(options_.screenshot, rgba.data(), w, h)) {
-        std::fprintf(stderr, "quorvel: could not write %s: %s\n", options_.screenshot.c_str(),
+        std::fprintf(stderr, "%s: could not write %s: %s\n", appName(), options_.screenshot.c_str(),
                      SDL_GetError());
         return false;
     }
@@ -329,13 +355,13 @@ int Host::run(Application& app) {
     // The player's settings are only on disk after a flush; whatever was set since the last
     // one must not go with the closed window.
     if (!SettingsStore::flushSharedIfOpen()) {
-        std::fprintf(stderr, "quorvel: could not write the settings to %s\n",
+        std::fprintf(stderr, "%s: could not write the settings to %s\n", appName(),
                      SettingsStore::getInstance().getFilePath().c_str());
     }
 
     if (!options_.screenshot.empty()) {
         if (framesRun_ == 0) {
-            std::fprintf(stderr, "quorvel: no frame was drawn for %s\n",
+            std::fprintf(stderr, "%s: no frame was drawn for %s\n", appName(),
                          options_.screenshot.c_str());
             return 1;
         }

@@ -19,8 +19,8 @@ struct HostOptions {
     long frames = -1;        // stop after this many frames (< 0: run until the director ends)
     double dt = 0;           // fixed step; 0 = headless 1/60, windowed measured time
     std::string screenshot;  // PNG of the last frame, written when the run ends
-    std::string title = "Quorvel";
-    int frameWidth = 640;  // headless frame / preferred window size in pixels
+    std::string title;       // empty: the application identity's window title
+    int frameWidth = 640;    // headless frame / preferred window size in pixels
     int frameHeight = 960;
     int minimumWindowWidth = 0;  // a window shrunk to fit the desktop stays at least this wide
     std::string windowIcon;      // PNG shown as the window's icon ("" or unreadable: none)
@@ -87,6 +87,7 @@ class Host {
     void updateFrameSize();
     bool writeScreenshot();
     Vec2 windowToFrame(int x, int y) const;
+    std::string windowTitle() const;
 
     HostOptions options_;
     SDL_Window* window_ = nullptr;

@@ -8,7 +8,7 @@
 namespace engine {
 
 // "Open this address in another application". Addresses are dispatched by scheme: the game
-// and the stand-in services register handlers for their own schemes ("quorvel",
+// and the stand-in services register handlers for their own schemes (the game's own,
 // "parlo-auth", ...); http and https go to the desktop's opener program, started directly
 // with the address as its single argument (never through a shell, so nothing in the address
 // is interpreted). Without a display the desktop opener only records the address and answers

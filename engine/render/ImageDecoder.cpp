@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace engine {
@@ -35,11 +38,49 @@ DecodedImage fromSurface(SDL_Surface* loaded) {
     return out;
 }
 
+// What is wrong with a file that did not decode, from a look at its bytes: libpng's own
+// complaint ("IDAT: CRC error") does not say that a sheet was cut short in a copy.
+std::string describeUnreadable(const std::string& path, const char* decoderError) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return "no such file";
+    if (std::filesystem::is_directory(path, ec)) return "a folder, not a picture";
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return "cannot be read";
+    if (size == 0) return "the file is empty";
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, 8> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    static constexpr std::array<unsigned char, 8> kPng = {0x89, 'P',  'N',  'G',
+                                                          0x0D, 0x0A, 0x1A, 0x0A};
+    const std::string detail =
+        decoderError && *decoderError ? std::string(" (") + decoderError + ")" : std::string();
+    if (in.gcount() == 8 && head == kPng) {
+        // A whole PNG file ends with its IEND chunk: length 0, the type, the fixed CRC.
+        static constexpr std::array<unsigned char, 12> kEnd = {0,   0,   0,    0,    'I',  'E',
+                                                               'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        std::array<unsigned char, 12> tail{};
+        if (size >= 8 + tail.size()) {
+            in.seekg(static_cast<std::streamoff>(size - tail.size()));
+            in.read(reinterpret_cast<char*>(tail.data()), tail.size());
+        }
+        if (tail != kEnd) {
+            return "the PNG file is cut short after " + std::to_string(size) + " bytes" + detail;
+        }
+        return "the PNG data is damaged" + detail;
+    }
+    return "not a picture this program reads" + detail;
+}
+
 }  // namespace
 
-DecodedImage decodeImageFile(const std::string& path) {
-    if (path.empty()) return {};
-    return fromSurface(IMG_Load(path.c_str()));
+DecodedImage decodeImageFile(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        if (error) *error = "no file named";
+        return {};
+    }
+    DecodedImage image = fromSurface(IMG_Load(path.c_str()));
+    if (!image.valid() && error) *error = describeUnreadable(path, IMG_GetError());
+    return image;
 }
 
 DecodedImage decodeImageData(const std::uint8_t* data, std::size_t size) {

@@ -15,8 +15,10 @@ struct DecodedImage {
 };
 
 // Decodes any format SDL2_image reads (PNG, JPEG, ...) from a file or from memory. Safe on
-// any thread. A file that is missing, truncated or not a picture gives an invalid image.
-DecodedImage decodeImageFile(const std::string& path);
+// any thread. A file that is missing, truncated or not a picture gives an invalid image, and
+// `error` (when given) says in a few words what is wrong with it ("the PNG file is cut
+// short after 3000 bytes").
+DecodedImage decodeImageFile(const std::string& path, std::string* error = nullptr);
 DecodedImage decodeImageData(const std::uint8_t* data, std::size_t size);
 
 // Writes RGBA8 pixels as a PNG file. False on failure.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/AppIdentity.h"
+
 namespace engine {
 
 namespace {
@@ -88,9 +90,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height, 
         SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     auto make = [&](const char* driver, Uint32 windowFlags) -> std::unique_ptr<SdlRenderer> {
-        SDL_Window* w =
-            SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                             height, SDL_WINDOW_HIDDEN | windowFlags);
+        SDL_Window* w = SDL_CreateWindow(appIdentity().name.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                         SDL_WINDOWPOS_UNDEFINED, width, height,
+                                         SDL_WINDOW_HIDDEN | windowFlags);
         if (!w) return nullptr;
         int index = -1;
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {

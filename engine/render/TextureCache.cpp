@@ -1,11 +1,27 @@
 #include "engine/render/TextureCache.h"
 
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/core/AppIdentity.h"
 #include "engine/core/MainQueue.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {
+
+namespace {
+
+// A picture that is there but does not decode is drawn as nothing; the one line says which
+// file to look at and what is wrong with it, and the program goes on.
+void reportUnreadable(const std::string& path, const std::string& error) {
+    std::fprintf(stderr, "%s: cannot draw the picture %s: %s; it is left out\n",
+                 appIdentity().name.c_str(), path.c_str(), error.c_str());
+}
+
+}  // namespace
 
 struct TextureCache::Shared {
     std::mutex mutex;
@@ -64,8 +80,12 @@ Texture* TextureCache::addImage(const std::string& path) {
     std::string key = keyFor(path);
     if (key.empty()) return nullptr;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
-    DecodedImage image = decodeImageFile(key);
-    if (!image.valid()) return nullptr;
+    std::string error;
+    DecodedImage image = decodeImageFile(key, &error);
+    if (!image.valid()) {
+        reportUnreadable(key, error);
+        return nullptr;
+    }
     return upload(key, image.width, image.height, image.rgba.data());
 }
 
@@ -100,6 +120,11 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
 }
 
 void TextureCache::loaderLoop() {
+    // SDL keeps its error text per thread; a thread SDL did not start must hand it back
+    // itself, or a decode that failed here leaves it behind.
+    struct ThreadStorage {
+        ~ThreadStorage() { SDL_TLSCleanup(); }
+    } storage;
     std::shared_ptr<Shared> s = shared_;
     for (;;) {
         Request request;
@@ -110,7 +135,9 @@ void TextureCache::loaderLoop() {
             request = std::move(s->queue.front());
             s->queue.pop_front();
         }
-        auto image = std::make_shared<DecodedImage>(decodeImageFile(request.fullPath));
+        std::string error;
+        auto image = std::make_shared<DecodedImage>(decodeImageFile(request.fullPath, &error));
+        if (!image->valid()) reportUnreadable(request.fullPath, error);
         std::weak_ptr<Shared> weak = s;
         MainQueue::instance().post([this, weak, key = std::move(request.key), image] {
             auto alive = weak.lock();

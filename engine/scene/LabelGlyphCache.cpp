@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/AppIdentity.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 
@@ -184,16 +185,14 @@ float LabelGlyphCache::pixelScale() const {
 }
 
 const std::string& LabelGlyphCache::defaultFontFile() {
-    if (defaultFont_.empty()) {
-        if (const char* env = std::getenv("QUORVEL_FONT_FILE"); env && *env) defaultFont_ = env;
-    }
-    // The asset tree carries the game's rounded face; fontconfig is the fallback for runs
+    // The asset tree carries the application's own face; fontconfig is the fallback for runs
     // without an asset tree (tools, tests).
-    if (defaultFont_.empty())
-        defaultFont_ = FileUtils::getInstance()->fullPathForFilename(kBundledFontFile);
-    if (defaultFont_.empty())
-        defaultFont_ =
-            FileUtils::getInstance()->fullPathForFilename(std::string("fonts/") + kBundledFontFile);
+    const std::string& bundled = appIdentity().fontFile;
+    if (defaultFont_.empty() && !bundled.empty()) {
+        defaultFont_ = FileUtils::getInstance()->fullPathForFilename(bundled);
+        if (defaultFont_.empty())
+            defaultFont_ = FileUtils::getInstance()->fullPathForFilename("fonts/" + bundled);
+    }
     if (defaultFont_.empty()) defaultFont_ = findJapaneseFontFile();
     return defaultFont_;
 }

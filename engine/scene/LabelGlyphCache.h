@@ -78,8 +78,6 @@ class GlyphFace {
 // All faces, by font file, pixel size and outline. Fonts are opened once per file and size.
 class LabelGlyphCache {
   public:
-    static constexpr const char* kBundledFontFile = "quorvel-round.ttf";
-
     static LabelGlyphCache& getInstance();
 
     // Null when the font file cannot be opened. Labels keep the shared face, so clear()
@@ -90,9 +88,9 @@ class LabelGlyphCache {
     std::shared_ptr<GlyphFace> sharedFace(const std::string& fontFile, int pixelSize,
                                           int outline = 0);
 
-    // The Japanese font used when a label names none: the file set here (or in the
-    // QUORVEL_FONT_FILE environment variable), else the asset tree's fonts/quorvel-round.ttf,
-    // else what fontconfig offers for Japanese.
+    // The Japanese font used when a label names none: the file set here, else the
+    // application's bundled face (its identity's font file, in the asset tree or its fonts/
+    // folder), else what fontconfig offers for Japanese.
     void setDefaultFontFile(const std::string& path) { defaultFont_ = path; }
     const std::string& defaultFontFile();
 

@@ -2,100 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/text/LineBreak.h"
+
 namespace engine {
-
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
-    decodeUtf8(s, out);
-    return out;
-}
-
-void decodeUtf8(std::string_view s, std::u32string& out) {
-    out.clear();
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        int extra;
-        if (b < 0x80) {
-            cp = b;
-            extra = 0;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            extra = 3;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (i + static_cast<std::size_t>(extra) >= s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-}
 
 namespace {
 
 bool isSpace(char32_t c) {
-    return c == U' ' || c == U'\t' || c == 0x3000;
+    return isLineBreakSpace(c);
 }
-
-// Japanese is written without spaces: a line may break between any two of these characters.
-bool isCjk(char32_t c) {
-    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
-}
-
-// Characters that must not begin a line (closing marks, small kana, the long-vowel mark) or
-// end one (opening brackets).
-bool noLineStart(char32_t c) {
-    static constexpr std::u32string_view kSet =
-        U"、。，．,.!?！？）)」』】〉》〕｝ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ・：；:;"
-        U"～…";
-    return kSet.find(c) != std::u32string_view::npos;
-}
-bool noLineEnd(char32_t c) {
-    static constexpr std::u32string_view kSet = U"（(「『【〈《〔｛";
-    return kSet.find(c) != std::u32string_view::npos;
-}
-
-// May the line break between a and b (b going to the next line)?
-bool breakBetween(char32_t a, char32_t b) {
-    if (noLineStart(b) || noLineEnd(a)) return false;
-    if (isSpace(a)) return true;
-    return isCjk(a) || isCjk(b);
-}
-
-}  // namespace
-
-namespace {
 
 void layoutInto(const std::u32string& text, const TextMetrics& metrics, float maxWidth,
                 TextHAlign align, TextLayoutResult& r, std::vector<LaidGlyph>& line) {
@@ -142,7 +57,7 @@ void layoutInto(const std::u32string& text, const TextMetrics& metrics, float ma
             for (std::size_t i = line.size(); i > 0; --i) {
                 char32_t before = line[i - 1].code;
                 char32_t after = i < line.size() ? line[i].code : c;
-                if (breakBetween(before, after)) {
+                if (lineBreakAllowed(before, after)) {
                     cut = i;
                     break;
                 }

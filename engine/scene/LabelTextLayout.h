@@ -7,18 +7,13 @@
 #include <vector>
 
 #include "engine/layout/LayoutData.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
-// Decodes UTF-8; every malformed sequence becomes U+FFFD so that outside text never breaks
-// a label.
-std::u32string decodeUtf8(std::string_view text);
-// The same into `out`, whose room is reused.
-void decodeUtf8(std::string_view text, std::u32string& out);
-
-// Where each character of a text goes: lines from "\n" and from wrapping at a width, then
-// horizontal alignment inside the box. Shared by the TrueType and bitmap-font labels, which
-// differ only in how wide a character is.
+// Where each character of a text goes: lines from "\n" and from wrapping at a width (where
+// the engine's line-break table allows), then horizontal alignment inside the box. Shared by the
+// TrueType and bitmap-font labels, which differ only in how wide a character is.
 struct LaidGlyph {
     char32_t code = 0;
     float x = 0;   // pen position of the glyph's origin from the box's left edge

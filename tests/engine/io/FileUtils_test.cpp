@@ -79,28 +79,15 @@ TEST_F(FileUtilsTest, WritableDirectoryIsCreatedOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST_F(FileUtilsTest, DefaultWritableDirectoryFollowsXdgThenHome) {
-    std::string savedXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
-    setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
-    setenv("HOME", (root_ + "/home").c_str(), 1);
-    EXPECT_EQ(FileUtils::defaultWritablePath(), root_ + "/xdg/quorvel/");
-    setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(FileUtils::defaultWritablePath(), root_ + "/home/.local/share/quorvel/");
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(FileUtils::defaultWritablePath(), root_ + "/home/.local/share/quorvel/");
-
-    FileUtils fresh;
-    std::string made = fresh.getWritablePath();
-    EXPECT_EQ(made, root_ + "/home/.local/share/quorvel/");
-    EXPECT_TRUE(fs::is_directory(made));
-
-    if (savedXdg.empty()) {
-        unsetenv("XDG_DATA_HOME");
-    } else {
-        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    }
-    setenv("HOME", savedHome.c_str(), 1);
+TEST_F(FileUtilsTest, ResourceRootProblemNamesTheFolderAndWhatIsMissing) {
+    write("fonts/face.ttf", "x");
+    EXPECT_EQ(FileUtils::resourceRootProblem(root_, {"fonts/face.ttf"}), "");
+    EXPECT_EQ(FileUtils::resourceRootProblem(root_ + "/nope", {"fonts/face.ttf"}),
+              "no asset tree at " + root_ + "/nope (no such folder)");
+    EXPECT_EQ(FileUtils::resourceRootProblem(root_ + "/fonts", {"fonts/face.ttf"}),
+              root_ + "/fonts is not an asset tree (fonts/face.ttf is missing)");
+    EXPECT_EQ(FileUtils::resourceRootProblem(root_ + "/fonts/face.ttf", {}),
+              "no asset tree at " + root_ + "/fonts/face.ttf (no such folder)");
 }
 
 }  // namespace

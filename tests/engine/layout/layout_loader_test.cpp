@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -111,9 +112,18 @@ TEST_F(LayoutLoaderTest, MissingNamesAndFilesGiveNullNotACrash) {
     EXPECT_EQ(findNodeByPath(nullptr, "PageContainer"), nullptr);
     // Right name, wrong kind.
     EXPECT_EQ(findNodeByPath<ui::ListView>(root, "PageContainer/Window/closeButton"), nullptr);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(LayoutLoader::createNode("ModalLayer/Absent.csb"), nullptr);
     EXPECT_EQ(LayoutLoader::createNode("ModalLayer/Broken.csb"), nullptr);
     EXPECT_EQ(LayoutLoader::createTimeline("ModalLayer/Broken.csb"), nullptr);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    // A missing file is the caller's to handle; a broken one is said once, in one line that
+    // names it and carries the reader's own words.
+    const std::string file = (dir_ / "csb/ModalLayer/Broken.csb").string();
+    EXPECT_EQ(said.find("Absent"), std::string::npos) << said;
+    EXPECT_NE(said.find("cannot read the layout " + file + ": "), std::string::npos) << said;
+    EXPECT_NE(said.find("Nope"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(LayoutLoaderTest, TimelineReachesItsEndValuesAndCallsBackOnce) {

@@ -124,6 +124,55 @@ TEST_F(TextureCacheTest, AsyncLoadsShareOneDecodeAndCompleteOnTheMainQueue) {
     EXPECT_EQ(again, got[0]);
 }
 
+// A picture that does not decode says which file and what is wrong with it; a sheet cut
+// short in a copy reads as such, not as libpng's checksum complaint.
+TEST_F(TextureCacheTest, UnreadablePicturesAreNamedWithWhatIsWrong) {
+    std::string whole;
+    {
+        std::ifstream in(root_ + "/M/Sheet.png", std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 60u);
+    std::ofstream(root_ + "/M/cut.png", std::ios::binary) << whole.substr(0, whole.size() - 20);
+    std::string damaged = whole;
+    damaged[whole.size() / 2] = static_cast<char>(damaged[whole.size() / 2] ^ 0x5A);
+    std::ofstream(root_ + "/M/damaged.png", std::ios::binary) << damaged;
+    std::ofstream(root_ + "/M/empty.png");
+    struct Case {
+        std::string file, says;
+    };
+    const Case cases[] = {
+        {"cut.png",
+         "the PNG file is cut short after " + std::to_string(whole.size() - 20) + " bytes"},
+        {"damaged.png", "the PNG data is damaged"},
+        {"broken.png", "not a picture this program reads"},
+        {"empty.png", "the file is empty"},
+        {"absent.png", "no such file"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(decodeImageFile(root_ + "/M/" + c.file, &error).valid()) << c.file;
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.file << ": " << error;
+    }
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(cache_.addImage("cut.png"), nullptr);
+    bool answered = false;
+    cache_.addImageAsync("empty.png", [&](Texture* t) {
+        EXPECT_EQ(t, nullptr);
+        answered = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        said.find("cannot draw the picture " + root_ + "/M/cut.png: the PNG file is cut short"),
+        std::string::npos)
+        << said;
+    EXPECT_NE(said.find("cannot draw the picture " + root_ + "/M/empty.png: the file is empty"),
+              std::string::npos)
+        << said;
+}
+
 TEST_F(TextureCacheTest, AsyncCompletionForADestroyedCacheIsDropped) {
     bool called = false;
     {

@@ -1,0 +1,24 @@
+#include "engine/core/AppIdentity.h"
+
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+AppIdentity& current() {
+    static AppIdentity identity;
+    return identity;
+}
+
+}  // namespace
+
+void setAppIdentity(AppIdentity identity) {
+    current() = std::move(identity);
+}
+
+const AppIdentity& appIdentity() {
+    return current();
+}
+
+}  // namespace engine

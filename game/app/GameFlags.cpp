@@ -1,0 +1,44 @@
+#include "game/app/GameFlags.h"
+
+#include "engine/platform/CommandLine.h"
+
+GameFlagsResult parseGameFlags(const std::vector<std::string>& args) {
+    GameFlagsResult r;
+    auto fail = [&r](std::string message) {
+        r.ok = false;
+        r.error = std::move(message);
+        return r;
+    };
+    engine::AppFlagReader reader(args);
+    std::string error;
+    while (reader.next()) {
+        const std::string& name = reader.name();
+        if (name == "--autoplay") {
+            if (!reader.noValue(error)) return fail(error);
+            r.flags.autoplay = true;
+        } else if (name == "--start") {
+            if (!reader.value(r.flags.start, error)) return fail(error);
+        } else if (name == "--items") {
+            if (!reader.value(r.flags.items, error)) return fail(error);
+        } else {
+            return fail("unknown argument: " + name);
+        }
+    }
+    return r;
+}
+
+std::string gameFlagsUsage(const std::vector<std::string>& sceneNames) {
+    std::string names;
+    std::string line = "                       ";
+    for (const std::string& n : sceneNames) {
+        if (line.size() + n.size() + 1 > 92) {
+            names += line + "\n";
+            line = "                       ";
+        }
+        line += " " + n;
+    }
+    if (!sceneNames.empty()) names += line + "\n";
+    return "  --start NAME       open a named scene directly; the names:\n" + names +
+           "  --items LIST       items for a play opened with --start play (\"0,5\")\n"
+           "  --autoplay         the bot plays the play scene through touches\n";
+}

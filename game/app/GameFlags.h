@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The game's own flags, read from the arguments the engine's command line did not know.
+struct GameFlags {
+    std::string start;      // named scene to open ("" for the default)
+    std::string items;      // items chosen for a play opened directly ("0,5")
+    bool autoplay = false;  // the bot plays the play scene through touches
+};
+
+struct GameFlagsResult {
+    bool ok = true;
+    std::string error;  // when not ok: what was wrong, in one line
+    GameFlags flags;
+};
+
+GameFlagsResult parseGameFlags(const std::vector<std::string>& args);
+
+// The game's lines of the usage text, with the scene names --start knows.
+std::string gameFlagsUsage(const std::vector<std::string>& sceneNames);

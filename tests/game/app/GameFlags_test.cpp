@@ -1,0 +1,37 @@
+#include "game/app/GameFlags.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameFlags, ReadsTheGamesOwnFlags) {
+    GameFlagsResult r = parseGameFlags({"--start", "play", "--items=0,5", "--autoplay"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.flags.start, "play");
+    EXPECT_EQ(r.flags.items, "0,5");
+    EXPECT_TRUE(r.flags.autoplay);
+
+    GameFlagsResult none = parseGameFlags({});
+    ASSERT_TRUE(none.ok);
+    EXPECT_TRUE(none.flags.start.empty());
+    EXPECT_FALSE(none.flags.autoplay);
+}
+
+TEST(GameFlags, RefusesWhatItDoesNotKnow) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--fullscreen"}, {"extra"}, {"--start"}, {"--start="}, {"--autoplay=yes"}, {"--items"},
+    };
+    for (const auto& args : bad) {
+        GameFlagsResult r = parseGameFlags(args);
+        EXPECT_FALSE(r.ok) << args[0];
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(GameFlags, UsageListsTheSceneNames) {
+    const std::string usage = gameFlagsUsage({"opening", "play", "sheet"});
+    for (const char* s : {"--start NAME", "opening", "play", "sheet", "--items", "--autoplay"})
+        EXPECT_NE(usage.find(s), std::string::npos) << s;
+}
+
+}  // namespace
