@@ -68,8 +68,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             inlineValue = arg.substr(eq + 1);
         }
         static constexpr std::string_view kValued[] = {
-            "--frames", "--dt",  "--screenshot", "--data-dir", "--config",
-            "--seed",   "--now", "--start",      "--assets",   "--items"};
+            "--frames", "--dt",    "--screenshot", "--data-dir", "--config",  "--seed",
+            "--now",    "--start", "--assets",     "--items",    "--renderer"};
         bool known = false;
         for (std::string_view k : kValued) known = known || name == k;
         if (!known) return fail("unknown argument: " + arg);
@@ -115,6 +115,11 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             o.assetsDir = value;
         } else if (name == "--items") {
             o.items = value;
+        } else if (name == "--renderer") {
+            if (value != "auto" && value != "opengl" && value != "software" && value != "null") {
+                return fail("--renderer takes auto, opengl, software or null");
+            }
+            o.renderer = value;
         }
     }
     return result;
@@ -124,7 +129,7 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--dt S] [--screenshot PATH] [--data-dir DIR]\n"
            "       [--config FILE] [--seed N] [--now EPOCH] [--start NAME] [--assets DIR]\n"
-           "       [--items LIST] [--autoplay]\n"
+           "       [--items LIST] [--autoplay] [--renderer NAME]\n"
            "  --headless         no window; draws offscreen, fixed frame step\n"
            "  --frames N         exit with status 0 after N frames\n"
            "  --dt S             fixed frame step in seconds (headless default 1/60)\n"
@@ -136,7 +141,8 @@ std::string commandLineUsage(const std::string& program) {
            "  --start NAME       open a named scene directly\n"
            "  --assets DIR       runtime asset tree (default ../assets beside the program)\n"
            "  --items LIST       items for a play opened with --start play (\"0,5\")\n"
-           "  --autoplay         the bot plays the play scene through touches\n";
+           "  --autoplay         the bot plays the play scene through touches\n"
+           "  --renderer NAME    headless drawing: auto, opengl, software, or null (no pixels)\n";
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ struct CommandLineOptions {
     std::string assetsDir;              // runtime asset tree
     bool autoplay = false;              // the bot plays the play scene through touches
     std::string items;                  // items chosen for a play opened directly ("0,5")
+    std::string renderer;  // "auto" (or empty), "opengl", "software", or "null" (no pixels)
 };
 
 struct CommandLineResult {

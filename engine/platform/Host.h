@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/director/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ struct HostOptions {
     int frameWidth = 640;  // headless frame / preferred window size in pixels
     int frameHeight = 960;
     int minimumWindowWidth = 0;  // a window shrunk to fit the desktop stays at least this wide
+    // Headless drawing: "auto" (or empty), "opengl", "software", or "null", which draws no
+    // pixels at all (runs that need no screenshot then cost game time only).
+    std::string renderer;
 };
 
 // The window size for a preferred w x h on a desktop whose usable area is usableWidth x
@@ -65,11 +69,12 @@ class Host {
         frameCallback_ = std::move(callback);
     }
 
+    // The SDL renderer, or null when the null renderer draws.
     SdlRenderer* renderer() const { return renderer_.get(); }
     bool isHeadless() const { return options_.headless; }
     unsigned long framesRun() const { return framesRun_; }
-    // Which SDL driver draws ("opengl", "opengles2", "software").
-    const char* rendererName() const { return renderer_ ? renderer_->name() : "none"; }
+    // Which driver draws ("opengl", "opengles2", "software", "null").
+    const char* rendererName() const { return drawing() ? drawing()->name() : "none"; }
 
   private:
     struct Input {
@@ -86,10 +91,14 @@ class Host {
     void updateFrameSize();
     bool writeScreenshot();
     Vec2 windowToFrame(int x, int y) const;
+    Renderer* drawing() const {
+        return renderer_ ? static_cast<Renderer*>(renderer_.get()) : nullRenderer_.get();
+    }
 
     HostOptions options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<NullRenderer> nullRenderer_;
     bool sdlStarted_ = false;
     bool quit_ = false;
     bool focused_ = true;

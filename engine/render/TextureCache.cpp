@@ -91,6 +91,10 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     waiting.push_back(std::move(callback));
     if (waiting.size() > 1) return;  // already on its way
 
+    if (decodeInline_) {
+        postCompletion(key, std::make_shared<DecodedImage>(decodeImageFile(key)));
+        return;
+    }
     {
         std::lock_guard lock(shared_->mutex);
         shared_->queue.push_back({key, key});
@@ -110,24 +114,28 @@ void TextureCache::loaderLoop() {
             request = std::move(s->queue.front());
             s->queue.pop_front();
         }
-        auto image = std::make_shared<DecodedImage>(decodeImageFile(request.fullPath));
-        std::weak_ptr<Shared> weak = s;
-        MainQueue::instance().post([this, weak, key = std::move(request.key), image] {
-            auto alive = weak.lock();
-            if (!alive || !alive->cacheAlive) return;
-            Texture* texture = getTextureForKey(key);
-            if (!texture && image->valid()) {
-                texture = upload(key, image->width, image->height, image->rgba.data());
-            }
-            auto node = waiting_.extract(key);
-            if (node.empty()) return;
-            // Hold the texture while callbacks run: one of them may clear the cache.
-            RefPtr<Texture> hold(texture);
-            for (auto& cb : node.mapped()) {
-                if (cb) cb(texture);
-            }
-        });
+        postCompletion(std::move(request.key),
+                       std::make_shared<DecodedImage>(decodeImageFile(request.fullPath)));
     }
+}
+
+void TextureCache::postCompletion(std::string key, std::shared_ptr<DecodedImage> image) {
+    std::weak_ptr<Shared> weak = shared_;
+    MainQueue::instance().post([this, weak, key = std::move(key), image = std::move(image)] {
+        auto alive = weak.lock();
+        if (!alive || !alive->cacheAlive) return;
+        Texture* texture = getTextureForKey(key);
+        if (!texture && image->valid()) {
+            texture = upload(key, image->width, image->height, image->rgba.data());
+        }
+        auto node = waiting_.extract(key);
+        if (node.empty()) return;
+        // Hold the texture while callbacks run: one of them may clear the cache.
+        RefPtr<Texture> hold(texture);
+        for (auto& cb : node.mapped()) {
+            if (cb) cb(texture);
+        }
+    });
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& path) const {
