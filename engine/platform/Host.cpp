@@ -59,6 +59,7 @@ Host::~Host() {
     }
     renderer_.reset();
     nullRenderer_.reset();
+    if (decodeInlineSet_) TextureCache::getInstance()->setDecodeInline(decodeInlineBefore_);
     if (window_) SDL_DestroyWindow(window_);
     // Headless runs leave SDL up to the process end: quitting unloads the GL driver, and
     // its leftovers would then read as leaks of ours in the sanitizer builds.
@@ -98,6 +99,8 @@ bool Host::init(const SurfaceAttributes& attributes) {
     if (options_.headless) {
         // A fixed-step run must reach each frame with the same pictures loaded, whatever the
         // machine's load: files asked for in the background are decoded in the asking frame.
+        decodeInlineBefore_ = TextureCache::getInstance()->decodesInline();
+        decodeInlineSet_ = true;
         TextureCache::getInstance()->setDecodeInline(true);
     }
     if (choice == "null") {

@@ -100,6 +100,9 @@ class Host {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<NullRenderer> nullRenderer_;
     bool sdlStarted_ = false;
+    // Headless: the texture cache decodes inline while this host runs, then goes back.
+    bool decodeInlineSet_ = false;
+    bool decodeInlineBefore_ = false;
     bool quit_ = false;
     bool focused_ = true;
     bool mouseDown_ = false;

@@ -70,7 +70,8 @@ std::optional<engine::Vec2> jarEntryPoint(const JarOutline& jar, engine::Vec2 st
             }
             const float dx = p.x - aim.x, dy = p.y - aim.y;
             const float score = dx * dx + dy * dy;
-            if (cover < bestCover - 0.5f || (std::fabs(cover - bestCover) <= 0.5f && score < bestScore)) {
+            if (cover < bestCover - 0.5f ||
+                (std::fabs(cover - bestCover) <= 0.5f && score < bestScore)) {
                 best = p;
                 bestCover = cover;
                 bestScore = score;

@@ -5,6 +5,8 @@
 // second.
 //
 // Usage: jar_containment FIRST_SEED PLAYS FRAMES
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AutoreleasePool.h"

@@ -294,6 +294,11 @@ std::string caseName(const char* what) {
     bool wordStart = true;
     for (const char* p = what; *p; ++p) {
         const unsigned char ch = static_cast<unsigned char>(*p);
+        if (*p == '+') {
+            name += "Plus";
+            wordStart = true;
+            continue;
+        }
         if (!std::isalnum(ch)) {
             wordStart = wordStart || *p == ' ';
             continue;
