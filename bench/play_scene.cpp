@@ -74,6 +74,10 @@ class GatedRenderer final : public engine::Renderer {
     }
     int maxTextureSize() const override { return inner_.maxTextureSize(); }
     const char* name() const override { return inner_.name(); }
+    // Text and picture caches tell a stale texture by its owner: this one hands the inner
+    // backend's textures on, so it must answer for that backend, or a second run in the same
+    // process would take every cached text for a leftover and drop it.
+    const engine::Renderer* textureOwner() const override { return inner_.textureOwner(); }
 
   private:
     engine::Renderer& inner_;

@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     hostOptions.frames = o.frames ? *o.frames : -1;
     hostOptions.dt = o.dt ? *o.dt : 0;
     hostOptions.screenshot = o.screenshot;
+    hostOptions.renderer = o.renderer;
     hostOptions.frameWidth = static_cast<int>(GameApp::kDesignWidth);
     hostOptions.frameHeight = static_cast<int>(GameApp::kDesignHeight);
     hostOptions.minimumWindowWidth = GameApp::kNarrowestFrameWithPictures;

@@ -54,8 +54,8 @@ std::string_view flagName(std::string_view arg, std::optional<std::string>& inli
     return arg.substr(0, eq);
 }
 
-constexpr std::string_view kValued[] = {"--frames", "--dt",   "--screenshot", "--data-dir",
-                                        "--config", "--seed", "--now",        "--assets"};
+constexpr std::string_view kValued[] = {"--frames", "--dt",  "--screenshot", "--data-dir", "--config",
+                                        "--seed",   "--now", "--assets",     "--renderer"};
 
 bool isEngineFlag(std::string_view name) {
     if (name == "--headless") return true;
@@ -128,6 +128,11 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             o.configFile = value;
         } else if (name == "--assets") {
             o.assetsDir = value;
+        } else if (name == "--renderer") {
+            if (value != "auto" && value != "opengl" && value != "software" && value != "null") {
+                return fail("--renderer takes auto, opengl, software or null");
+            }
+            o.renderer = value;
         }
     }
     return result;
@@ -146,7 +151,8 @@ std::string commandLineUsage(const std::string& program, const std::string& appF
            "  --config FILE      configuration file\n"
            "  --seed N           pin the random source\n"
            "  --now EPOCH        pin the calendar clock's start (seconds since 1970 UTC)\n"
-           "  --assets DIR       runtime asset tree (default ../assets beside the program)\n" +
+           "  --assets DIR       runtime asset tree (default ../assets beside the program)\n"
+           "  --renderer NAME    headless drawing: auto, opengl, software, or null (no pixels)\n" +
            appFlags +
            "  --version          print the version and exit\n"
            "  --help             print this text and exit\n";

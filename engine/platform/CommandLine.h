@@ -22,6 +22,7 @@ struct CommandLineOptions {
     std::optional<std::int64_t> now;        // pins the calendar clock (seconds since 1970)
     std::string assetsDir;                  // runtime asset tree
     std::vector<std::string> appArguments;  // the rest, for the application
+    std::string renderer;  // "auto" (or empty), "opengl", "software", or "null" (no pixels)
 };
 
 struct CommandLineResult {

@@ -12,6 +12,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -85,10 +86,13 @@ Host::Host(HostOptions options) : options_(std::move(options)) {}
 
 Host::~Host() {
     if (g_current == this) g_current = nullptr;
-    if (Director* d = Director::peekInstance(); d && d->getRenderer() == renderer_.get()) {
+    if (Director* d = Director::peekInstance();
+        d && d->getRenderer() && d->getRenderer() == drawing()) {
         d->setRenderer(nullptr);
     }
     renderer_.reset();
+    nullRenderer_.reset();
+    if (decodeInlineSet_) TextureCache::getInstance()->setDecodeInline(decodeInlineBefore_);
     if (window_) {
         MessageBox::getInstance().setWindow(nullptr);
         SDL_DestroyWindow(window_);
@@ -109,6 +113,16 @@ Host* Host::current() {
 }
 
 bool Host::init(const SurfaceAttributes& attributes) {
+    const std::string& choice = options_.renderer;
+    if (choice == "null" && !options_.headless) {
+        std::fprintf(stderr, "%s: --renderer null draws no pixels; it needs --headless\n", appName());
+        return false;
+    }
+    if (choice == "null" && !options_.screenshot.empty()) {
+        std::fprintf(stderr, "%s: --renderer null draws no pixels for %s\n", appName(),
+                     options_.screenshot.c_str());
+        return false;
+    }
     if (options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // Headless runs (tests, screenshots, the demo bot) play to no one; an SDL_AUDIODRIVER
@@ -129,7 +143,19 @@ bool Host::init(const SurfaceAttributes& attributes) {
 
     MessageBox::getInstance().setHeadless(options_.headless);
     if (options_.headless) {
-        renderer_ = SdlRenderer::createHeadless(options_.frameWidth, options_.frameHeight);
+        // A fixed-step run must reach each frame with the same pictures loaded, whatever the
+        // machine's load: files asked for in the background are decoded in the asking frame.
+        decodeInlineBefore_ = TextureCache::getInstance()->decodesInline();
+        decodeInlineSet_ = true;
+        TextureCache::getInstance()->setDecodeInline(true);
+    }
+    if (choice == "null") {
+        nullRenderer_ = std::make_unique<NullRenderer>();
+    } else if (options_.headless) {
+        const SdlRenderer::Backend backend = choice == "opengl"     ? SdlRenderer::Backend::OpenGL
+                                             : choice == "software" ? SdlRenderer::Backend::Software
+                                                                    : SdlRenderer::Backend::Auto;
+        renderer_ = SdlRenderer::createHeadless(options_.frameWidth, options_.frameHeight, backend);
     } else {
         int w = options_.frameWidth, h = options_.frameHeight;
         fitToDisplay(w, h, options_.minimumWindowWidth);
@@ -146,30 +172,34 @@ bool Host::init(const SurfaceAttributes& attributes) {
         MessageBox::getInstance().setWindow(window_);
         renderer_ = SdlRenderer::createForWindow(window_);
     }
-    if (!renderer_) {
+    if (!drawing()) {
         std::fprintf(stderr, "%s: no renderer: %s\n", appName(), SDL_GetError());
         return false;
     }
-    std::fprintf(stderr, "%s: drawing with SDL's %s renderer%s\n", appName(), renderer_->name(),
-                 options_.headless ? " (headless)" : "");
+    if (renderer_) {
+        std::fprintf(stderr, "%s: drawing with SDL's %s renderer%s\n", appName(),
+                     renderer_->name(), options_.headless ? " (headless)" : "");
+    } else {
+        std::fprintf(stderr, "%s: drawing nothing (the null renderer, headless)\n", appName());
+    }
 
     Director* director = Director::getInstance();
-    director->setRenderer(renderer_.get());
+    director->setRenderer(drawing());
     updateFrameSize();
     g_current = this;
     return true;
 }
 
 void Host::updateFrameSize() {
-    int w = 0, h = 0;
-    renderer_->outputSize(w, h);
+    int w = options_.frameWidth, h = options_.frameHeight;
+    if (renderer_) renderer_->outputSize(w, h);
     if (w > 0 && h > 0)
         Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
 }
 
 Vec2 Host::windowToFrame(int x, int y) const {
     // On high-density screens the drawable has more pixels than the window has points.
-    if (!window_) return {static_cast<float>(x), static_cast<float>(y)};
+    if (!window_ || !renderer_) return {static_cast<float>(x), static_cast<float>(y)};
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     renderer_->outputSize(pw, ph);
@@ -316,7 +346,7 @@ bool Host::writeScreenshot() {
 }
 
 int Host::run(Application& app) {
-    if (!renderer_) return 1;
+    if (!drawing()) return 1;
     if (!app.applicationDidFinishLaunching()) return 1;
 
     Director* director = Director::getInstance();
@@ -341,7 +371,7 @@ int Host::run(Application& app) {
 
         const bool lastFrame =
             options_.frames >= 0 && framesRun_ + 1 == static_cast<unsigned long>(options_.frames);
-        if (lastFrame && !options_.screenshot.empty()) renderer_->captureNextFrame();
+        if (lastFrame && !options_.screenshot.empty() && renderer_) renderer_->captureNextFrame();
         director->tick(static_cast<float>(dt));
         ++framesRun_;
 

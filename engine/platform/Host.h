@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/director/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ struct HostOptions {
     int frameHeight = 960;
     int minimumWindowWidth = 0;  // a window shrunk to fit the desktop stays at least this wide
     std::string windowIcon;      // PNG shown as the window's icon ("" or unreadable: none)
+    // Headless drawing: "auto" (or empty), "opengl", "software", or "null", which draws no
+    // pixels at all (runs that need no screenshot then cost game time only).
+    std::string renderer;
 };
 
 // The window size for a preferred w x h on a desktop whose usable area is usableWidth x
@@ -66,11 +70,12 @@ class Host {
         frameCallback_ = std::move(callback);
     }
 
+    // The SDL renderer, or null when the null renderer draws.
     SdlRenderer* renderer() const { return renderer_.get(); }
     bool isHeadless() const { return options_.headless; }
     unsigned long framesRun() const { return framesRun_; }
-    // Which SDL driver draws ("opengl", "opengles2", "software").
-    const char* rendererName() const { return renderer_ ? renderer_->name() : "none"; }
+    // Which driver draws ("opengl", "opengles2", "software", "null").
+    const char* rendererName() const { return drawing() ? drawing()->name() : "none"; }
 
   private:
     struct Input {
@@ -88,11 +93,18 @@ class Host {
     bool writeScreenshot();
     Vec2 windowToFrame(int x, int y) const;
     std::string windowTitle() const;
+    Renderer* drawing() const {
+        return renderer_ ? static_cast<Renderer*>(renderer_.get()) : nullRenderer_.get();
+    }
 
     HostOptions options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<NullRenderer> nullRenderer_;
     bool sdlStarted_ = false;
+    // Headless: the texture cache decodes inline while this host runs, then goes back.
+    bool decodeInlineSet_ = false;
+    bool decodeInlineBefore_ = false;
     bool quit_ = false;
     bool focused_ = true;
     bool mouseDown_ = false;

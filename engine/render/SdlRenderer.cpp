@@ -59,6 +59,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsWi
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) name_ = info.name;
     maxTextureSize_ = reportedMaxTextureSize(renderer_);
+    if (!present_ && std::strncmp(name_, "opengl", 6) == 0) {
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
     int w = 0, h = 0;
     outputSize(w, h);
     setViewport(w, h, AffineTransform{1, 0, 0, -1, 0, static_cast<float>(h)});
@@ -283,7 +286,16 @@ void SdlRenderer::endFrame() {
         if (!readNow(capture_, captureWidth_, captureHeight_)) capture_.clear();
     }
     captureNext_ = false;
-    if (present_) SDL_RenderPresent(renderer_);
+    if (present_) {
+        SDL_RenderPresent(renderer_);
+    } else if (glFinish_ && ++framesSinceFinish_ >= kFramesPerFinish) {
+        // Nothing is presented, so nothing else tells the driver a frame is over: it keeps
+        // queueing frames it has not drawn yet, half a megabyte each. Waiting for it now and
+        // then bounds that queue.
+        framesSinceFinish_ = 0;
+        SDL_RenderFlush(renderer_);
+        glFinish_();
+    }
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -29,7 +29,8 @@ class SdlRenderer final : public Renderer {
     // A renderer with no visible window, for headless runs, tests and benchmarks. Brings up
     // SDL's "offscreen" video driver itself when no video driver is running (it stays up
     // for the rest of the process). Frames are not presented, so readPixels always sees the
-    // last frame. Null when no backend of the asked kind can be made.
+    // last frame; on a GL driver the renderer waits for the driver every few frames instead,
+    // so undrawn frames do not pile up. Null when no backend of the asked kind can be made.
     static std::unique_ptr<SdlRenderer> createHeadless(int width, int height,
                                                        Backend backend = Backend::Auto);
 
@@ -61,6 +62,8 @@ class SdlRenderer final : public Renderer {
 
     // Submissions buffered per draw call before a forced flush (vertices; indices get 1.5x).
     static constexpr int kBatchVertices = 16384;
+    // A renderer that does not present waits for its GL driver after this many frames.
+    static constexpr int kFramesPerFinish = 8;
 
   private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, bool ownsWindow, bool present);
@@ -73,6 +76,8 @@ class SdlRenderer final : public Renderer {
     SDL_Surface* surface_ = nullptr;  // target of a window-less software renderer
     bool ownsWindow_ = false;
     bool present_ = true;
+    void (*glFinish_)() = nullptr;  // set for a GL driver that is never presented
+    int framesSinceFinish_ = 0;
     const char* name_ = "sdl";
     int maxTextureSize_ = 0;
     // Textures check this before freeing themselves: SDL frees them all with the renderer.

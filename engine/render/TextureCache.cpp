@@ -21,6 +21,14 @@ void reportUnreadable(const std::string& path, const std::string& error) {
                  appIdentity().name.c_str(), path.c_str(), error.c_str());
 }
 
+// Decodes on whichever thread asks; a file that fails says so once.
+std::shared_ptr<DecodedImage> decodeReporting(const std::string& path) {
+    std::string error;
+    auto image = std::make_shared<DecodedImage>(decodeImageFile(path, &error));
+    if (!image->valid()) reportUnreadable(path, error);
+    return image;
+}
+
 }  // namespace
 
 struct TextureCache::Shared {
@@ -111,6 +119,10 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     waiting.push_back(std::move(callback));
     if (waiting.size() > 1) return;  // already on its way
 
+    if (decodeInline_) {
+        postCompletion(key, decodeReporting(key));
+        return;
+    }
     {
         std::lock_guard lock(shared_->mutex);
         shared_->queue.push_back({key, key});
@@ -135,26 +147,27 @@ void TextureCache::loaderLoop() {
             request = std::move(s->queue.front());
             s->queue.pop_front();
         }
-        std::string error;
-        auto image = std::make_shared<DecodedImage>(decodeImageFile(request.fullPath, &error));
-        if (!image->valid()) reportUnreadable(request.fullPath, error);
-        std::weak_ptr<Shared> weak = s;
-        MainQueue::instance().post([this, weak, key = std::move(request.key), image] {
-            auto alive = weak.lock();
-            if (!alive || !alive->cacheAlive) return;
-            Texture* texture = getTextureForKey(key);
-            if (!texture && image->valid()) {
-                texture = upload(key, image->width, image->height, image->rgba.data());
-            }
-            auto node = waiting_.extract(key);
-            if (node.empty()) return;
-            // Hold the texture while callbacks run: one of them may clear the cache.
-            RefPtr<Texture> hold(texture);
-            for (auto& cb : node.mapped()) {
-                if (cb) cb(texture);
-            }
-        });
+        postCompletion(std::move(request.key), decodeReporting(request.fullPath));
     }
+}
+
+void TextureCache::postCompletion(std::string key, std::shared_ptr<DecodedImage> image) {
+    std::weak_ptr<Shared> weak = shared_;
+    MainQueue::instance().post([this, weak, key = std::move(key), image = std::move(image)] {
+        auto alive = weak.lock();
+        if (!alive || !alive->cacheAlive) return;
+        Texture* texture = getTextureForKey(key);
+        if (!texture && image->valid()) {
+            texture = upload(key, image->width, image->height, image->rgba.data());
+        }
+        auto node = waiting_.extract(key);
+        if (node.empty()) return;
+        // Hold the texture while callbacks run: one of them may clear the cache.
+        RefPtr<Texture> hold(texture);
+        for (auto& cb : node.mapped()) {
+            if (cb) cb(texture);
+        }
+    });
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& path) const {

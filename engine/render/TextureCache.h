@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ namespace engine {
 // addImageAsync decodes on one loader thread and uploads on the main thread: the upload and
 // the callback run from engine::MainQueue, that is, inside a later Director::tick. Requests
 // for a file already being loaded share its one decode.
+//
+// With decoding inline (fixed-step headless runs), addImageAsync decodes on the calling thread
+// instead; the upload and the callback still come from the main queue at the next tick, so a
+// load finishes at the same frame however busy the machine is.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture*)>;
@@ -32,6 +37,8 @@ class TextureCache {
 
     // Null means "the director's renderer at the time of the upload".
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setDecodeInline(bool decodeInline) { decodeInline_ = decodeInline; }
+    bool decodesInline() const { return decodeInline_; }
 
     // The texture for a file, loading it now if needed; null when missing or undecodable.
     Texture* addImage(const std::string& path);
@@ -59,8 +66,11 @@ class TextureCache {
     std::string keyFor(const std::string& path) const;
     Texture* upload(const std::string& key, int width, int height, const std::uint8_t* rgba);
     void loaderLoop();
+    // Queues the upload of a decoded file and the callbacks waiting for it.
+    void postCompletion(std::string key, std::shared_ptr<DecodedImage> image);
 
     Renderer* renderer_ = nullptr;
+    bool decodeInline_ = false;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_map<std::string, std::vector<Callback>> waiting_;
 

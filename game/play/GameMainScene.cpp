@@ -25,6 +25,7 @@
 #include "game/app/Sound.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainUserController.h"
+#include "game/play/JarOutline.h"
 #include "game/play/PlaySound.h"
 #include "game/play/PlayText.h"
 
@@ -440,6 +441,14 @@ void GameMainScene::createBall(const GameMainModel::BallInfo& ballInfo) {
     RefPtr<CustomPhysicsSprite> sprite = ballsStock.back();
     ballsStock.pop_back();
     sprite->setUp(ballInfo);
+    // The model starts refills just beyond the screen's edge, where the jar is walled: each
+    // enters at the nearest free place inside the wall instead, keeping its push inwards.
+    if (world) {
+        JarOutline jar;
+        if (bg) jar.centre = bg->getPosition();
+        if (auto entry = jarEntryPoint(jar, sprite->getPosition(), *world, sprite->getB2Body()))
+            sprite->setPosition(*entry);
+    }
     ballsList.push_back(sprite);
 }
 

@@ -7,7 +7,16 @@
 set -u
 game=$1 server=$2 config=$3 work=$4
 rm -rf "$work" && mkdir -p "$work/data" || exit 1
-fail() { echo "FAIL: $*"; exit 1; }
+# A failure says why in one line, then shows the tail of the logs written so far.
+fail() {
+  echo "FAIL: $*"
+  for log in "$work/server.log" "$work/first.log" "$work/second.log"; do
+    [ -s "$log" ] || continue
+    echo "--- last 40 lines of $log ---"
+    tail -n 40 "$log"
+  done
+  exit 1
+}
 
 "$server" --host 127.0.0.1 --port 0 --db "$work/server.db" --config "$config" --seed-demo > "$work/server.log" 2>&1 &
 server_pid=$!
@@ -25,12 +34,12 @@ printf '{"format":1,"values":{"userID":{"string":"100001"},"userLevel":{"int":1}
 
 play() {
   QUORVEL_API_ROOT="http://127.0.0.1:$port/common/api/" QUORVEL_AUTOPLAY_CONTINUE=decline \
-    "$game" --headless --start play --autoplay --frames 11000 --seed "$1" --config "$config" \
-    --data-dir "$work/data" --screenshot "$work/$2.png" > "$work/$2.log" 2>&1
+    "$game" --headless --renderer null --start play --autoplay --frames 11000 --seed "$1" \
+    --config "$config" --data-dir "$work/data" > "$work/$2.log" 2>&1
 }
 setting() { sed -n "s/.*\"$1\":{\"[a-z]*\":\([-0-9]*\)}.*/\1/p" "$work/data/settings.json"; }
 
-play 5 first || fail "first play exited with an error: $(cat "$work/first.log")"
+play 5 first || fail "first play exited with an error"
 score=$(sed -n 's/^play: final score \([0-9]*\) .*/\1/p' "$work/first.log")
 [ -n "$score" ] || fail "first play printed no final score"
 stored=$(sqlite3 "$work/server.db" "SELECT score FROM plays WHERE user_id = 100001 ORDER BY id DESC LIMIT 1;")
@@ -44,7 +53,7 @@ best=$(setting allHighScroe)
 
 kill $server_pid; wait $server_pid 2>/dev/null
 play 6 second || fail "second play exited with an error"
-grep -q 'communication error' "$work/second.log" || fail "no communication error dialog: $(cat "$work/second.log")"
+grep -q 'communication error' "$work/second.log" || fail "no communication error dialog"
 [ "$(setting userLevel)" = "$level" ] || fail "level changed from $level without a reply"
 [ "$(setting userCoins)" = "$coins" ] || fail "coins changed from $coins to $(setting userCoins) without a reply"
 [ "$(setting weeklyHighScroe)" -ge "$weekly" ] || fail "weekly high score lost"

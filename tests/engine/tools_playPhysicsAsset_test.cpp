@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -51,25 +52,22 @@ b2Body* jarIn(engine::PhysicsShapeCache* cache, b2World& world) {
     return jar;
 }
 
-TEST_F(PlayPhysicsAsset, BallsThrownAtTheTopBottomAndCornersStayInsideTheJar) {
+TEST_F(PlayPhysicsAsset, BallsThrownInEveryDirectionStayInsideTheJar) {
     b2World world(b2Vec2(0, 0));
     jarIn(cache, world);
 
-    // From a ring around the hole's post, one ball towards every 3 degrees that meets a wall
-    // (the straight sides are open, so rays leaving through them are left out).
+    // From a ring around the hole's post, one ball towards every 3 degrees: the walls are
+    // closed all round.
     std::vector<b2Body*> balls;
     for (int i = 0; i < 120; ++i) {
         const float a = static_cast<float>(i) * 3.0f * 3.14159265f / 180.0f;
         const b2Vec2 dir(std::cos(a), std::sin(a));
-        if (std::abs(dir.y) * 300.0f < 230.0f * std::abs(dir.x)) continue;
         balls.push_back(
             throwBall(cache, world, i % 2 ? "GameMainScene_subtractionBall" : "GameMainScene_ball",
                       b2Vec2(dir.x * 120.0f / kPtm, dir.y * 120.0f / kPtm), 1.0f * dir));
     }
-    ASSERT_GT(balls.size(), 60u);
-    // Half a second: every ball has met its wall and is on its way back in, long before it
-    // could drift out through a side.
-    for (int step = 0; step < 30; ++step) world.Step(1.0f / 60.0f, 8, 3);
+    // Two seconds: every ball has met its wall, some more than once.
+    for (int step = 0; step < 120; ++step) world.Step(1.0f / 60.0f, 8, 3);
 
     // The jar's inside is 600 x 700 design units around its centre.
     for (size_t i = 0; i < balls.size(); ++i) {
@@ -79,9 +77,10 @@ TEST_F(PlayPhysicsAsset, BallsThrownAtTheTopBottomAndCornersStayInsideTheJar) {
     }
 }
 
-TEST_F(PlayPhysicsAsset, NewBallsRollInThroughTheOpenSides) {
-    // New balls start just beyond the screen's left or right edge (320 to 365 units from the
-    // jar's centre), 144 units above or below it at the most, at 0.25 m/s at the slowest.
+TEST_F(PlayPhysicsAsset, BallsThrownAtTheSidesStayWithinTheDrawnEdge) {
+    // Where refills come in: the straight sides, up to 144 units above or below the centre. A
+    // ball thrown hard at a side comes back with its whole circle inside the drawn edge (300
+    // units from the centre), its rim at most the contact slop past it.
     for (float side : {-1.0f, 1.0f}) {
         for (float y : {-144.0f, 0.0f, 144.0f}) {
             SCOPED_TRACE(::testing::Message() << "side " << side << ", y " << y);
@@ -89,9 +88,13 @@ TEST_F(PlayPhysicsAsset, NewBallsRollInThroughTheOpenSides) {
             jarIn(cache, world);
             b2Body* ball =
                 throwBall(cache, world, "GameMainScene_ball",
-                          b2Vec2(side * 365.0f / kPtm, y / kPtm), b2Vec2(-side * 0.25f, 0));
-            for (int step = 0; step < 120; ++step) world.Step(1.0f / 60.0f, 8, 3);
-            EXPECT_LT(std::abs(ball->GetPosition().x) * kPtm, 250.0f);
+                          b2Vec2(side * 200.0f / kPtm, y / kPtm), b2Vec2(side * 2.0f, 0));
+            float farthest = 0;
+            for (int step = 0; step < 120; ++step) {
+                world.Step(1.0f / 60.0f, 8, 3);
+                farthest = std::max(farthest, std::abs(ball->GetPosition().x) * kPtm);
+            }
+            EXPECT_LE(farthest + 50.0f, 302.0f);
         }
     }
 }

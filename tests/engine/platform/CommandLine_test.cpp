@@ -17,7 +17,8 @@ CommandLineResult parse(std::vector<const char*> args) {
 TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
     CommandLineResult r = parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot",
                                  "out.png", "--data-dir=/tmp/d", "--config", "q.conf", "--seed",
-                                 "18446744073709551615", "--now=-5", "--assets", "/a"});
+                                 "18446744073709551615", "--now=-5", "--assets", "/a",
+                                 "--renderer", "null"});
     ASSERT_EQ(r.status, CommandLineResult::Status::Run) << r.error;
     const CommandLineOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -30,6 +31,10 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.now, -5);
     EXPECT_EQ(o.assetsDir, "/a");
     EXPECT_TRUE(o.appArguments.empty());
+    EXPECT_EQ(o.renderer, "null");
+    for (const char* name : {"auto", "opengl", "software"}) {
+        EXPECT_EQ(parse({"--renderer", name}).options.renderer, name);
+    }
 
     CommandLineResult none = parse({});
     EXPECT_EQ(none.status, CommandLineResult::Status::Run);
@@ -62,6 +67,7 @@ TEST(CommandLine, RejectsBadValuesOfItsOwnFlagsWithExitCode2) {
         {"--dt", "0"},    {"--dt", "nan"},    {"--dt=2"},
         {"--seed", "-1"}, {"--seed", "1e3"},  {"--now", "soon"},
         {"--assets="},    {"--headless=1"},   {"--frames", "99999999999999999999"},
+        {"--renderer", "vulkan"}, {"--renderer="},
     };
     for (const auto& args : bad) {
         CommandLineResult r = parse(args);

@@ -12,6 +12,7 @@
 #include "engine/director/Touch.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -177,6 +178,37 @@ TEST(Host, SettingsWrittenWithoutAFlushSurviveTheEndOfTheRun) {
     // What the next start of the game reads.
     EXPECT_EQ(SettingsStore(file).getIntegerForKey("EXP", -1), 42);
     std::filesystem::remove_all(dir);
+}
+
+TEST(Host, TheNullRendererRunsHeadlessOnlyAndWithoutScreenshots) {
+    RecordingApp app;
+    HostOptions options;
+    options.headless = true;
+    options.frames = 4;
+    options.renderer = "null";
+    {
+        Host host(options);
+        ASSERT_TRUE(host.init());
+        EXPECT_STREQ(host.rendererName(), "null");
+        EXPECT_EQ(host.renderer(), nullptr);
+        ASSERT_NE(Director::getInstance()->getRenderer(), nullptr);
+        EXPECT_STREQ(Director::getInstance()->getRenderer()->name(), "null");
+        // Headless: a picture asked for in the background arrives at the next frame.
+        EXPECT_TRUE(TextureCache::getInstance()->decodesInline());
+        EXPECT_EQ(host.run(app), 0);
+        EXPECT_EQ(host.framesRun(), 4u);
+        EXPECT_GT(Director::getInstance()->getRenderer()->lastFrameStats().drawCalls, 0);
+    }
+    EXPECT_FALSE(TextureCache::getInstance()->decodesInline());
+    Director::getInstance()->reset();
+
+    HostOptions shot = options;
+    shot.screenshot = "/tmp/quorvel-null-renderer-shot.png";
+    EXPECT_FALSE(Host(shot).init());
+    HostOptions windowed = options;
+    windowed.headless = false;
+    EXPECT_FALSE(Host(windowed).init());
+    Director::getInstance()->reset();
 }
 
 }  // namespace

@@ -173,6 +173,29 @@ TEST_F(TextureCacheTest, UnreadablePicturesAreNamedWithWhatIsWrong) {
         << said;
 }
 
+TEST_F(TextureCacheTest, InlineDecodingFinishesEveryLoadAtTheNextRunOfTheQueue) {
+    // What a fixed-step run relies on: no waiting on another thread, so the load lands in the
+    // frame after the one that asked, however busy the machine is.
+    cache_.setDecodeInline(true);
+    MainQueue::instance().runPending();
+    std::vector<Texture*> got;
+    bool missingAnswered = false;
+    for (int i = 0; i < 2; ++i)
+        cache_.addImageAsync("Sheet.png", [&](Texture* t) { got.push_back(t); });
+    cache_.addImageAsync("broken.png", [&](Texture* t) {
+        EXPECT_EQ(t, nullptr);
+        missingAnswered = true;
+    });
+    EXPECT_TRUE(got.empty());  // still never inside the call itself
+    MainQueue::instance().runPending();
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(got[0]->pixelWidth(), 64);
+    EXPECT_TRUE(missingAnswered);
+    EXPECT_EQ(cache_.size(), 1u);
+}
+
 TEST_F(TextureCacheTest, AsyncCompletionForADestroyedCacheIsDropped) {
     bool called = false;
     {

@@ -21,6 +21,13 @@ struct ResolutionCase {
     int points;
 };
 
+// A case reads as its name and chain in the test's output, not as a dump of its bytes.
+void PrintTo(const ResolutionCase& c, std::ostream* os) {
+    *os << c.name << " (chain";
+    for (int n : c.numbers) *os << ' ' << n;
+    *os << ')';
+}
+
 class ChainResolution : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(ChainResolution, ReleasedChainResolvesAndIsReplaced) {

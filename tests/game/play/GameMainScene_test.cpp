@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/director/EventDispatcher.h"
@@ -281,6 +282,33 @@ struct FinalScoreCase {
     int levelUps, coins, storedExpAfter, deltaExp, refill;
 };
 
+// A case reads as its description in the test's output, not as a dump of its bytes.
+void PrintTo(const FinalScoreCase& c, std::ostream* os) {
+    *os << '"' << c.what << "\" (base " << c.base << ", level " << c.level << ", stored experience "
+        << c.storedExp << ")";
+}
+
+// "items 0 and 4 at level 7" names the case Items0And4AtLevel7.
+std::string caseName(const char* what) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* p = what; *p; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (*p == '+') {
+            name += "Plus";
+            wordStart = true;
+            continue;
+        }
+        if (!std::isalnum(ch)) {
+            wordStart = wordStart || *p == ' ';
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(ch)) : *p;
+        wordStart = false;
+    }
+    return name;
+}
+
 class FinalScoreTest : public PlaySceneTest,
                        public ::testing::WithParamInterface<FinalScoreCase> {};
 
@@ -345,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
             "item 1 on a 100 step", 5000, {1}, 1, 0, 5, 5050, 0, 50, 150, 1, 1000, 100, 0, 0},
         FinalScoreCase{"nothing scored", 0, {0, 4}, 3, 40, 5, 0, 0, 0, 0, 0, 0, 40, 0, 0}),
     [](const ::testing::TestParamInfo<FinalScoreCase>& param) {
-        return "case" + std::to_string(param.index);
+        return caseName(param.param.what);
     });
 
 TEST_F(PlaySceneTest, HighScoresAreStoredOnlyWhenBeatenAndTheWeeklyOneIsAnnounced) {
