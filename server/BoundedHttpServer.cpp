@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -157,8 +157,8 @@ class BoundedStream : public httplib::Stream {
     // connection is wound down so that the client can read it.
     void refuse(int status, const std::string& code) {
         const std::string body = errorJson(code);
-        const std::string head = "HTTP/1.1 " + std::to_string(status) + " " +
-                                 reasonPhrase(status) + "\r\nContent-Type: " + kJsonType +
+        const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
+                                 "\r\nContent-Type: " + kJsonType +
                                  "\r\nContent-Length: " + std::to_string(body.size()) +
                                  "\r\nConnection: close\r\n\r\n";
         const std::string all = head + body;
@@ -189,9 +189,9 @@ class BoundedStream : public httplib::Stream {
     bool waitReadable(SteadyClock::time_point until) {
         for (;;) {
             if (listener_.load() == INVALID_SOCKET) return false;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  until - SteadyClock::now())
-                                  .count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now())
+                    .count();
             if (left <= 0) return false;
             pollfd p{sock_, POLLIN, 0};
             const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, kSliceMs)));

@@ -13,13 +13,13 @@
 namespace server {
 
 struct HttpLimits {
-    size_t maxHeadBytes = 32 * 1024;    // request line and headers together
-    size_t maxBodyBytes = 256 * 1024;   // form bodies, whatever their encoding
-    int requestSeconds = 10;            // from a request's first byte until it is whole
-    int idleSeconds = 5;                // a kept-alive connection waiting for its next request
-    int writeSeconds = 10;              // a reply the client does not read
+    size_t maxHeadBytes = 32 * 1024;   // request line and headers together
+    size_t maxBodyBytes = 256 * 1024;  // form bodies, whatever their encoding
+    int requestSeconds = 10;           // from a request's first byte until it is whole
+    int idleSeconds = 5;               // a kept-alive connection waiting for its next request
+    int writeSeconds = 10;             // a reply the client does not read
     size_t requestsPerConnection = 10000;
-    size_t maxThreads = 512;            // connections beyond this wait for a thread
+    size_t maxThreads = 512;  // connections beyond this wait for a thread
 };
 
 class BoundedHttpServer : public httplib::Server {

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <charconv>
 #include <cstdio>
 #include <stdexcept>
 
@@ -210,6 +211,22 @@ void GameServer::listen() {
             return;
         }
         answer(req, std::move(body), res);
+    });
+    // A declared body over the limit is refused before any of it is read (the library would
+    // read and drop all of it first).
+    http_.set_pre_routing_handler([maxBody](const httplib::Request& req, httplib::Response& res) {
+        const std::string length = req.get_header_value("Content-Length");
+        if (length.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        size_t declared = 0;
+        const auto [end, ec] =
+            std::from_chars(length.data(), length.data() + length.size(), declared);
+        if (ec == std::errc() && end == length.data() + length.size() && declared <= maxBody)
+            return httplib::Server::HandlerResponse::Unhandled;
+        BoundedHttpServer::closeAfterReply();
+        const int status = ec == std::errc::result_out_of_range || ec == std::errc() ? 413 : 400;
+        res.status = status;
+        res.set_content(errorJson(refusalCode(status)), kJsonType);
+        return httplib::Server::HandlerResponse::Handled;
     });
     // Every refusal the library makes by itself gets the same JSON body as the server's own.
     http_.set_error_handler(

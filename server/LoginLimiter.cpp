@@ -38,9 +38,9 @@ void LoginLimiter::add(Failures& map, const std::string& key, size_t limit, int6
                 ++it;
         }
         if (map.size() >= kMaxKeys) {
-            auto stalest = std::min_element(map.begin(), map.end(), [](const auto& a, const auto& b) {
-                return a.second.back() < b.second.back();
-            });
+            auto stalest = std::min_element(
+                map.begin(), map.end(),
+                [](const auto& a, const auto& b) { return a.second.back() < b.second.back(); });
             map.erase(stalest);
         }
     }

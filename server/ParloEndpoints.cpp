@@ -65,8 +65,9 @@ HttpReply jsonReply(std::string body) {
 }
 
 HttpReply tooManyAttempts(int64_t retryAfter, bool asPage, const Returns& r) {
-    HttpReply out = asPage ? page(429, loginForm(r, "ログインの失敗が続いたため、しばらく受け付け"
-                                                    "ません。時間をおいてお試しください"))
+    HttpReply out = asPage ? page(429, loginForm(r,
+                                                 "ログインの失敗が続いたため、しばらく受け付け"
+                                                 "ません。時間をおいてお試しください"))
                            : refusal(429, "too_many_attempts");
     out.headers.emplace_back("Retry-After", std::to_string(retryAfter));
     return out;
@@ -111,13 +112,13 @@ HttpReply GameServer::loginPost(const HttpRequest& req) {
     if (login.outcome == Login::Limited) return tooManyAttempts(login.retryAfter, true, r);
     if (login.outcome == Login::Refused)
         return page(403, loginForm(r, "ユーザーIDかパスワードが違います"));
-    const std::string back = r.success + (r.success.find('?') == std::string::npos ? "?" : "&") +
-                             "token=" + login.token;
-    return page(200,
-                honeyPage("Parlo",
-                          "<section><h2>ログインしました</h2><p>ゲームにもどって続けてください。</p>"
-                          "</section><p class=\"buttons\"><a class=\"button\" href=\"" +
-                              htmlEscape(back) + "\">ゲームにもどる</a></p>"));
+    const std::string back =
+        r.success + (r.success.find('?') == std::string::npos ? "?" : "&") + "token=" + login.token;
+    return page(
+        200, honeyPage("Parlo",
+                       "<section><h2>ログインしました</h2><p>ゲームにもどって続けてください。</p>"
+                       "</section><p class=\"buttons\"><a class=\"button\" href=\"" +
+                           htmlEscape(back) + "\">ゲームにもどる</a></p>"));
 }
 
 HttpReply GameServer::parloApi(const std::string& name, const HttpRequest& req) {
@@ -134,8 +135,8 @@ HttpReply GameServer::parloApi(const std::string& name, const HttpRequest& req) 
     } else if (name == "login") {
         // The desktop stand-in for the messenger app: it asks for the account's credentials
         // itself and hands the token straight to the game.
-        const LoginResult login = logIn(f.get("user_id").value_or(""),
-                                        f.get("password").value_or(""), req.remoteAddress);
+        const LoginResult login =
+            logIn(f.get("user_id").value_or(""), f.get("password").value_or(""), req.remoteAddress);
         if (login.outcome == Login::Limited) return tooManyAttempts(login.retryAfter, false, {});
         if (login.outcome == Login::Refused) return refusal(403, "bad_credentials");
         w.beginObject().field("token", login.token).endObject();
@@ -147,7 +148,10 @@ HttpReply GameServer::parloApi(const std::string& name, const HttpRequest& req) 
         db_.read([&] { contacts = ParloDirectory(db_).contacts(f.get("user_id").value_or("")); });
         w.beginArray();
         for (const auto& c : contacts) {
-            w.beginObject().field("user_id", c.userId).key("display_name").textOrNull(c.displayName);
+            w.beginObject()
+                .field("user_id", c.userId)
+                .key("display_name")
+                .textOrNull(c.displayName);
             w.field("image_url", c.imageUrl).endObject();
         }
         w.endArray();
