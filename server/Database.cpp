@@ -82,6 +82,11 @@ std::optional<std::string> Statement::getOptText(int col) const {
 }
 
 Database::Database(const std::string& path) : path_(path) {
+    // SQLite's memory statistics take one process-wide lock on every allocation, which makes
+    // the reader connections queue behind each other; nothing here reads those statistics.
+    // (Refused, harmlessly, once SQLite is already initialised.)
+    static const int memstatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memstatusOff;
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

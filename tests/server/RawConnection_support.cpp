@@ -1,13 +1,13 @@
-#include "RawConnection.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <strings.h>
+
+#include "RawConnection.h"
 
 namespace servertest {
 

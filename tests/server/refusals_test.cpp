@@ -25,8 +25,8 @@ class Refusals : public ServerFixture {
 ::testing::AssertionResult isJsonError(const std::string& body) {
     rapidjson::Document d;
     if (d.Parse(body.c_str()).HasParseError() || !d.IsObject())
-        return ::testing::AssertionFailure() << "not a JSON object: '" << body.substr(0, 200)
-                                             << "'";
+        return ::testing::AssertionFailure()
+               << "not a JSON object: '" << body.substr(0, 200) << "'";
     if (!d.HasMember("error") || !d["error"].IsString() || d["error"].GetStringLength() == 0)
         return ::testing::AssertionFailure() << "no error member: " << body;
     return ::testing::AssertionSuccess();
@@ -44,10 +44,9 @@ std::string errorOf(const std::string& body) {
 TEST_F(Refusals, DuplicatedFieldsAreRefusedAndNothingIsWritten) {
     const std::string hana = kHana;
     const int64_t before = plays();
-    for (const std::string& body :
-         {"game_user_id=" + hana + "&score=5&score=900000", "game_user_id=" + hana +
-                                                                "&score=5&game_user_id=100002",
-          "game_user_id=" + hana + "&score=5&sc%6Fre=7"}) {
+    for (const std::string& body : {"game_user_id=" + hana + "&score=5&score=900000",
+                                    "game_user_id=" + hana + "&score=5&game_user_id=100002",
+                                    "game_user_id=" + hana + "&score=5&sc%6Fre=7"}) {
         Reply r = api("clear", body);
         EXPECT_EQ(r.status, 400) << body;
         EXPECT_EQ(errorOf(r.body), "duplicate_field") << body;
