@@ -2,7 +2,9 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -281,7 +283,15 @@ void GameServer::run() {
 
 int GameServer::start() {
     const int p = bind();
-    thread_ = std::thread([this] { run(); });
+    listenerEnded_ = false;
+    thread_ = std::thread([this] {
+        run();
+        listenerEnded_ = true;
+    });
+    // A stop() before the listener runs would find nothing to stop and leave it running for
+    // good: return only once it runs (or has already given up).
+    while (!http_.is_running() && !listenerEnded_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return p;
 }
 

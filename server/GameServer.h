@@ -1,5 +1,6 @@
 #pragma once
 // The stand-in server: game API, Parlo service, web pages and avatars on one HTTP listener.
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,7 @@ class GameServer {
     BoundedHttpServer http_;
     std::string expectedAuth_;
     std::thread thread_;
+    std::atomic<bool> listenerEnded_{false};
     int port_ = -1;
 };
 
