@@ -3,6 +3,18 @@
 #include <stdexcept>
 
 namespace server {
+namespace {
+
+// Readers beyond this many wait for one to come free; each holds its own page cache.
+constexpr size_t kMaxReaders = 16;
+
+struct ReadLease {
+    const Database* owner = nullptr;
+    sqlite3* conn = nullptr;
+};
+thread_local ReadLease tlsLease;
+
+}  // namespace
 
 Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
@@ -69,7 +81,12 @@ std::optional<std::string> Statement::getOptText(int col) const {
     return getText(col);
 }
 
-Database::Database(const std::string& path) {
+Database::Database(const std::string& path) : path_(path) {
+    // SQLite's memory statistics take one process-wide lock on every allocation, which makes
+    // the reader connections queue behind each other; nothing here reads those statistics.
+    // (Refused, harmlessly, once SQLite is already initialised.)
+    static const int memstatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memstatusOff;
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -93,7 +110,57 @@ Database::~Database() {
     }
     queued_.notify_all();
     committer_.join();
+    for (sqlite3* r : idleReaders_) sqlite3_close(r);
     sqlite3_close(db_);
+}
+
+sqlite3* Database::handle() {
+    return tlsLease.owner == this ? tlsLease.conn : db_;
+}
+
+void Database::read(const std::function<void()>& job) {
+    if (tlsLease.owner == this) return job();  // already reading on this thread
+    sqlite3* conn = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(readersMutex_);
+        readerFree_.wait(lock, [&] { return !idleReaders_.empty() || openReaders_ < kMaxReaders; });
+        if (!idleReaders_.empty()) {
+            conn = idleReaders_.back();
+            idleReaders_.pop_back();
+        } else {
+            ++openReaders_;
+        }
+    }
+    if (!conn) {
+        if (sqlite3_open_v2(path_.c_str(), &conn, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(conn);
+            std::lock_guard<std::mutex> lock(readersMutex_);
+            --openReaders_;
+            readerFree_.notify_one();
+            throw std::runtime_error("open reader: " + path_);
+        }
+        sqlite3_busy_timeout(conn, 5000);
+    }
+    struct Return {
+        Database& db;
+        sqlite3* conn;
+        ~Return() {
+            tlsLease = {};
+            std::lock_guard<std::mutex> lock(db.readersMutex_);
+            db.idleReaders_.push_back(conn);
+            db.readerFree_.notify_one();
+        }
+    } giveBack{*this, conn};
+    tlsLease = {this, conn};
+    // One read transaction: every statement of the job sees the same commit.
+    if (sqlite3_exec(conn, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("begin read: ") + sqlite3_errmsg(conn));
+    struct End {
+        sqlite3* conn;
+        ~End() { sqlite3_exec(conn, "COMMIT;", nullptr, nullptr, nullptr); }
+    } end{conn};
+    job();
 }
 
 void Database::runDurably(const std::function<void()>& job) {

@@ -1,8 +1,10 @@
 #pragma once
-// One SQLite connection shared by the request threads. WAL journal with synchronous=FULL: a
-// reply is sent only after its transaction is on disk. Request work goes through
-// runDurably(), which groups the jobs that arrive while the disk is busy into one commit, so
-// the cost of a sync is shared instead of paid per request.
+// One writing SQLite connection shared by the request threads, and a few reading ones. WAL
+// journal with synchronous=FULL: a reply is sent only after its transaction is on disk. Write
+// work goes through runDurably(), which groups the jobs that arrive while the disk is busy into
+// one commit, so the cost of a sync is shared instead of paid per request. Read work goes
+// through read(): WAL lets a reader see the last commit while the writer works, so reads
+// neither queue behind the commit thread nor take the writer's mutex.
 #include <sqlite3.h>
 
 #include <condition_variable>
@@ -54,13 +56,17 @@ class Database {
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    sqlite3* handle() { return db_; }
+    // The writing connection, or the reader connection while this thread is inside read().
+    sqlite3* handle();
     // Held by whoever uses the connection; runDurably() takes it on its own thread.
     std::mutex& mutex() { return mutex_; }
     // Runs `job` on the commit thread inside the current group's transaction and returns once
     // that transaction is committed. An exception from `job` undoes only its own changes and
     // is rethrown here; a failed commit throws std::runtime_error.
     void runDurably(const std::function<void()>& job);
+    // Runs `job` on this thread with handle() pointing at a read-only connection of its own;
+    // exceptions from `job` pass through.
+    void read(const std::function<void()>& job);
     void exec(const char* sql);
     int64_t lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
     int changes() const { return sqlite3_changes(db_); }
@@ -82,6 +88,12 @@ class Database {
     std::deque<Job*> queue_;
     bool stopping_ = false;
     std::thread committer_;
+
+    std::string path_;
+    std::mutex readersMutex_;
+    std::condition_variable readerFree_;
+    std::vector<sqlite3*> idleReaders_;
+    size_t openReaders_ = 0;
 };
 
 // BEGIN IMMEDIATE .. COMMIT, or a savepoint when a transaction is already open (inside

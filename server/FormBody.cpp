@@ -1,6 +1,7 @@
 #include "server/FormBody.h"
 
 #include <limits>
+#include <unordered_set>
 
 namespace server {
 namespace {
@@ -72,8 +73,13 @@ bool validUtf8(std::string_view s) {
 
 }  // namespace
 
-std::optional<FormBody> FormBody::parse(std::string_view text) {
+std::optional<FormBody> FormBody::parse(std::string_view text, std::string* whyNot) {
+    auto refuse = [whyNot](const char* why) -> std::optional<FormBody> {
+        if (whyNot) *whyNot = why;
+        return std::nullopt;
+    };
     FormBody body;
+    std::unordered_set<std::string> seen;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t amp = text.find('&', pos);
@@ -89,7 +95,9 @@ std::optional<FormBody> FormBody::parse(std::string_view text) {
         auto value =
             decode(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
         if (!name || !value || name->empty() || !validUtf8(*name) || !validUtf8(*value))
-            return std::nullopt;
+            return refuse("malformed_body");
+        const bool listName = name->size() > 2 && name->compare(name->size() - 2, 2, "[]") == 0;
+        if (!listName && !seen.insert(*name).second) return refuse("duplicate_field");
         body.pairs_.emplace_back(std::move(*name), std::move(*value));
         if (amp == text.size()) break;
     }

@@ -13,8 +13,11 @@ class FormBody {
   public:
     // Splits on "&" and "=", decodes "%XX" and "+"; a pair without "=" has an empty value.
     // Returns nothing for text that is not a valid form body (a bad "%" escape, a NUL byte,
-    // a pair with an empty name, or invalid UTF-8 after decoding).
-    static std::optional<FormBody> parse(std::string_view text);
+    // a pair with an empty name, invalid UTF-8 after decoding, or a name given twice: only
+    // list names ending in "[]" may repeat, so no reader can pick a different copy of a field
+    // than another reader did). `whyNot`, when given, receives "malformed_body" or
+    // "duplicate_field".
+    static std::optional<FormBody> parse(std::string_view text, std::string* whyNot = nullptr);
 
     // The first value of `name`, if present.
     std::optional<std::string> get(std::string_view name) const;

@@ -12,31 +12,43 @@ GameApi::GameApi(Database& db, Clock& clock, const Config& config)
 
 ApiReply GameApi::handle(const std::string& piece, const std::string& body) {
     using Handler = std::string (GameApi::*)(const FormBody&);
-    static const std::map<std::string, Handler> handlers = {
-        {"boot", &GameApi::boot},
-        {"new", &GameApi::newUser},
-        {"login", &GameApi::login},
-        {"update", &GameApi::update},
-        {"playUserList", &GameApi::playUserList},
-        {"ranking", &GameApi::ranking},
-        {"oldRanking", &GameApi::oldRanking},
-        {"clear", &GameApi::clear},
-        {"prize", &GameApi::prize},
-        {"heart", &GameApi::heart},
-        {"list", &GameApi::list},
-        {"receive", &GameApi::receive},
-        {"box", &GameApi::box},
-        {"present", &GameApi::present},
-        {"request", &GameApi::request},
-        {"invitation", &GameApi::invitation},
+    // Endpoints that only read run beside the commit thread on a reader connection; the
+    // others write and wait for their commit.
+    struct Endpoint {
+        Handler handler;
+        bool readOnly;
+    };
+    static const std::map<std::string, Endpoint> handlers = {
+        {"boot", {&GameApi::boot, true}},
+        {"new", {&GameApi::newUser, false}},
+        {"login", {&GameApi::login, false}},
+        {"update", {&GameApi::update, true}},
+        {"playUserList", {&GameApi::playUserList, true}},
+        {"ranking", {&GameApi::ranking, true}},
+        {"oldRanking", {&GameApi::oldRanking, true}},
+        {"clear", {&GameApi::clear, false}},
+        {"prize", {&GameApi::prize, false}},
+        {"heart", {&GameApi::heart, false}},
+        {"list", {&GameApi::list, false}},
+        {"receive", {&GameApi::receive, false}},
+        {"box", {&GameApi::box, false}},
+        {"present", {&GameApi::present, false}},
+        {"request", {&GameApi::request, false}},
+        {"invitation", {&GameApi::invitation, false}},
     };
     const auto it = handlers.find(piece);
     if (it == handlers.end()) return {404, errorJson("unknown_endpoint")};
-    const auto form = FormBody::parse(body);
-    if (!form) return {400, errorJson("malformed_body")};
+    std::string whyNot;
+    const auto form = FormBody::parse(body, &whyNot);
+    if (!form) return {400, errorJson(whyNot)};
     try {
         std::string out;
-        db_.runDurably([&] { out = (this->*(it->second))(*form); });
+        const Endpoint& e = it->second;
+        const auto job = [&] { out = (this->*(e.handler))(*form); };
+        if (e.readOnly)
+            db_.read(job);
+        else
+            db_.runDurably(job);
         return {200, std::move(out)};
     } catch (const ApiError& e) {
         return {e.status, errorJson(e.code)};

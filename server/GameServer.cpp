@@ -2,11 +2,13 @@
 
 #include <sodium.h>
 
+#include <atomic>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
 #include "server/DemoWorld.h"
-#include "server/FormBody.h"
 #include "server/JsonWriter.h"
 #include "server/ParloDirectory.h"
 #include "server/PngImage.h"
@@ -14,9 +16,6 @@
 
 namespace server {
 namespace {
-
-constexpr const char* kJson = "application/json; charset=utf-8";
-constexpr const char* kHtml = "text/html; charset=utf-8";
 
 std::string base64(const std::string& in) {
     std::string out(sodium_base64_encoded_len(in.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
@@ -26,51 +25,28 @@ std::string base64(const std::string& in) {
     return out;
 }
 
-// A return address handed to the login pages must be the game's own scheme: the token is
-// given to that address, and to no other.
-std::string gameAddress(const std::string& candidate, const std::string& fallback) {
-    const std::string scheme = "quorvel://";
-    if (candidate.compare(0, scheme.size(), scheme) != 0) return fallback;
-    for (char c : candidate)
-        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == '\'')
-            return fallback;
-    return candidate;
+bool startsWith(const std::string& s, std::string_view prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-struct Returns {
-    std::string success, error, cancel;
-};
-
-Returns returnsFrom(const httplib::Request& req, const std::optional<FormBody>& form) {
-    auto pick = [&](const char* name) -> std::string {
-        if (form) {
-            if (auto v = form->get(name)) return *v;
-            return {};
-        }
-        return req.has_param(name) ? req.get_param_value(name) : std::string();
-    };
-    return {gameAddress(pick("x-success"), "quorvel://authAcceptTranslation"),
-            gameAddress(pick("x-error"), "quorvel://translationError"),
-            gameAddress(pick("x-cancel"), "quorvel://cancel")};
+bool isWord(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
 }
 
-std::string loginForm(const Returns& r, const std::string& message) {
-    std::string body = "<section><h2>Parlo にログイン</h2>";
-    if (!message.empty()) body += "<p class=\"error\">" + htmlEscape(message) + "</p>";
-    body +=
-        "<form method=\"post\" action=\"/parlo/auth\">"
-        "<p>ユーザーID<br><input name=\"user_id\" autocomplete=\"username\"></p>"
-        "<p>パスワード<br><input name=\"password\" type=\"password\" "
-        "autocomplete=\"current-password\"></p>";
-    body += "<input type=\"hidden\" name=\"x-success\" value=\"" + htmlEscape(r.success) + "\">";
-    body += "<input type=\"hidden\" name=\"x-error\" value=\"" + htmlEscape(r.error) + "\">";
-    body += "<input type=\"hidden\" name=\"x-cancel\" value=\"" + htmlEscape(r.cancel) + "\">";
-    body +=
-        "<p class=\"buttons\"><button class=\"button\" "
-        "type=\"submit\">ログイン</button></p></form></section>";
-    body += "<p class=\"buttons\"><a class=\"button\" href=\"" + htmlEscape(r.cancel) +
-            "\">キャンセル</a></p>";
-    return honeyPage("Parlo", body);
+HttpReply unauthorizedReply() {
+    HttpReply r = refusal(401, "unauthorized");
+    r.headers.emplace_back("WWW-Authenticate", "Basic realm=\"quorvel\"");
+    return r;
+}
+
+HttpReply content(std::string body, const char* type) {
+    HttpReply r;
+    r.body = std::move(body);
+    r.contentType = type;
+    return r;
 }
 
 }  // namespace
@@ -80,7 +56,11 @@ bool isLoopbackHost(const std::string& host) {
 }
 
 GameServer::GameServer(ServerOptions options)
-    : options_(std::move(options)), db_(options_.dbPath), api_(db_, clock_, options_.config) {
+    : options_(std::move(options)),
+      db_(options_.dbPath),
+      api_(db_, clock_, options_.config),
+      limiter_(options_.logins),
+      http_(options_.http) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium unavailable");
     if (options_.startAt) clock_.startAt(*options_.startAt);
     if (options_.pinnedAt) clock_.pin(*options_.pinnedAt);
@@ -93,224 +73,190 @@ GameServer::GameServer(ServerOptions options)
     else
         expectedAuth_ = "Basic " + base64(user + ":" + password);
     if (options_.seedDemo) seedDemoWorld(db_, clock_, options_.config);
-    routes();
+    listen();
 }
 
 GameServer::~GameServer() {
     stop();
 }
 
-bool GameServer::authorized(const httplib::Request& req) const {
+bool GameServer::authorized(const HttpRequest& req) const {
     if (expectedAuth_.empty()) return false;
-    const std::string got = req.get_header_value("Authorization");
+    const std::string got = req.header("Authorization");
     if (got.size() != expectedAuth_.size()) return false;
     return sodium_memcmp(got.data(), expectedAuth_.data(), got.size()) == 0;
 }
 
-void GameServer::routes() {
-    http_.set_payload_max_length(64 * 1024);
-    http_.set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
-    http_.set_read_timeout(10, 0);
-    http_.set_write_timeout(10, 0);
+HttpReply GameServer::handle(const HttpRequest& req) {
+    const std::string& path = req.path;
+    const bool get = req.method == "GET" || req.method == "HEAD";
+    const bool post = req.method == "POST";
+    try {
+        if (startsWith(path, "/common/api/")) {
+            if (!post) return refusal(405, "method_not_allowed");
+            if (!authorized(req)) return unauthorizedReply();
+            // /common/api/<piece>/quorvel.json
+            const std::string_view rest = std::string_view(path).substr(12);
+            const std::string_view suffix = "/quorvel.json";
+            if (rest.size() <= suffix.size() || rest.substr(rest.size() - suffix.size()) != suffix)
+                return refusal(404, "unknown_endpoint");
+            const std::string_view piece = rest.substr(0, rest.size() - suffix.size());
+            if (!isWord(piece)) return refusal(404, "unknown_endpoint");
+            const ApiReply r = api_.handle(std::string(piece), req.body);
+            HttpReply out;
+            out.status = r.status;
+            out.body = r.body;
+            return out;
+        }
+        if (path == "/parlo/auth") {
+            if (get) return loginPage(req);
+            if (post) return loginPost(req);
+            return refusal(405, "method_not_allowed");
+        }
+        if (startsWith(path, "/parlo/api/")) {
+            if (!post) return refusal(405, "method_not_allowed");
+            if (!authorized(req)) return unauthorizedReply();
+            return parloApi(path.substr(11), req);
+        }
+        HttpReply page = pageOrNotFound(path);
+        if (!get && page.status != 404) return refusal(405, "method_not_allowed");
+        return page;
+    } catch (const std::exception&) {
+        return refusal(500, "internal");
+    }
+}
 
-    auto unauthorized = [](httplib::Response& res) {
-        res.status = 401;
-        res.set_header("WWW-Authenticate", "Basic realm=\"quorvel\"");
-        res.set_content(errorJson("unauthorized"), kJson);
-    };
-
-    http_.Post(R"(/common/api/([A-Za-z]+)/quorvel\.json)",
-               [this, unauthorized](const httplib::Request& req, httplib::Response& res) {
-                   if (!authorized(req)) return unauthorized(res);
-                   const ApiReply r = api_.handle(req.matches[1], req.body);
-                   res.status = r.status;
-                   res.set_content(r.body, kJson);
-               });
-    http_.Post(R"(/common/api/.*)",
-               [this, unauthorized](const httplib::Request& req, httplib::Response& res) {
-                   if (!authorized(req)) return unauthorized(res);
-                   res.status = 404;
-                   res.set_content(errorJson("unknown_endpoint"), kJson);
-               });
-
-    // Parlo: the cooperation page, the login page the game opens, and the service API the
-    // game server side uses (token check and revocation, contacts, the message log).
-    http_.Get("/parlo/inapp/coop.php", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(
+HttpReply GameServer::pageOrNotFound(const std::string& path) {
+    if (path == "/parlo/inapp/coop.php")
+        return content(
             honeyPage(
                 "Parlo 連携",
                 "<section><h2>Quorvel と連携</h2><p>Quorvel があなたのプロフィールと友だちリストを"
                 "利用します。</p></section><p class=\"buttons\"><a class=\"button\" "
                 "href=\"/parlo/auth\">ログインして連携</a></p>"),
-            kHtml);
-    });
-    http_.Get("/parlo/auth", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(loginForm(returnsFrom(req, std::nullopt), {}), kHtml);
-    });
-    http_.Post("/parlo/auth", [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-        const auto form = FormBody::parse(req.body);
-        if (!form) {
-            res.status = 400;
-            res.set_content(loginForm(returnsFrom(req, FormBody{}), "入力が正しくありません"),
-                            kHtml);
-            return;
-        }
-        const Returns r = returnsFrom(req, form);
-        const std::string user = form->get("user_id").value_or("");
-        const std::string password = form->get("password").value_or("");
-        std::string token;
-        {
-            std::lock_guard<std::mutex> lock(db_.mutex());
-            ParloDirectory parlo(db_);
-            if (!user.empty() && parlo.checkPassword(user, password))
-                token = parlo.issueToken(user, clock_.now());
-        }
-        if (token.empty()) {
-            res.status = 403;
-            res.set_content(loginForm(r, "ユーザーIDかパスワードが違います"), kHtml);
-            return;
-        }
-        const std::string back =
-            r.success + (r.success.find('?') == std::string::npos ? "?" : "&") + "token=" + token;
-        res.set_content(
-            honeyPage("Parlo",
-                      "<section><h2>ログインしました</h2><p>ゲームにもどって続けてください。</p>"
-                      "</section><p class=\"buttons\"><a class=\"button\" href=\"" +
-                          htmlEscape(back) + "\">ゲームにもどる</a></p>"),
-            kHtml);
-    });
-
-    auto parloApi = [this, unauthorized](const char* path, auto body) {
-        http_.Post(path,
-                   [this, unauthorized, body](const httplib::Request& req, httplib::Response& res) {
-                       if (!authorized(req)) return unauthorized(res);
-                       const auto form = FormBody::parse(req.body);
-                       if (!form) {
-                           res.status = 400;
-                           res.set_content(errorJson("malformed_body"), kJson);
-                           return;
-                       }
-                       std::lock_guard<std::mutex> lock(db_.mutex());
-                       ParloDirectory parlo(db_);
-                       try {
-                           body(*form, parlo, res);
-                       } catch (const std::exception&) {
-                           res.status = 500;
-                           res.set_content(errorJson("internal"), kJson);
-                       }
-                   });
-    };
-    parloApi("/parlo/api/token",
-             [](const FormBody& f, ParloDirectory& parlo, httplib::Response& res) {
-                 const auto user = parlo.userForToken(f.get("token").value_or(""));
-                 JsonWriter w;
-                 w.beginObject()
-                     .key("valid")
-                     .boolean(user.has_value())
-                     .key("user_id")
-                     .textOrNull(user)
-                     .endObject();
-                 res.set_content(w.str(), kJson);
-             });
-    // The desktop stand-in for the messenger app: it asks for the account's credentials itself
-    // and hands the token straight to the game.
-    parloApi("/parlo/api/login",
-             [this](const FormBody& f, ParloDirectory& parlo, httplib::Response& res) {
-                 const std::string user = f.get("user_id").value_or("");
-                 if (user.empty() || !parlo.checkPassword(user, f.get("password").value_or(""))) {
-                     res.status = 403;
-                     res.set_content(errorJson("bad_credentials"), kJson);
-                     return;
-                 }
-                 JsonWriter w;
-                 w.beginObject().field("token", parlo.issueToken(user, clock_.now())).endObject();
-                 res.set_content(w.str(), kJson);
-             });
-    parloApi("/parlo/api/revoke",
-             [](const FormBody& f, ParloDirectory& parlo, httplib::Response& res) {
-                 parlo.revoke(f.get("token").value_or(""));
-                 res.set_content("{}", kJson);
-             });
-    parloApi("/parlo/api/contacts",
-             [](const FormBody& f, ParloDirectory& parlo, httplib::Response& res) {
-                 JsonWriter w;
-                 w.beginArray();
-                 for (const auto& c : parlo.contacts(f.get("user_id").value_or(""))) {
-                     w.beginObject()
-                         .field("user_id", c.userId)
-                         .key("display_name")
-                         .textOrNull(c.displayName);
-                     w.field("image_url", c.imageUrl).endObject();
-                 }
-                 w.endArray();
-                 res.set_content(w.str(), kJson);
-             });
-    parloApi("/parlo/api/messages", [this](const FormBody& f, ParloDirectory&,
-                                           httplib::Response& res) {
-        Statement st(db_.handle(),
-                     "SELECT id, from_user, to_user, kind, text, url_parameter, image_url, sent_at "
-                     "FROM parlo_messages "
-                     "WHERE to_user = ?1 OR from_user = ?1 ORDER BY id");
-        st.bind(1, f.get("user_id").value_or(""));
-        JsonWriter w;
-        w.beginArray();
-        while (st.step()) {
-            w.beginObject()
-                .key("id")
-                .integer(st.getInt(0))
-                .field("from", st.getText(1))
-                .field("to", st.getText(2));
-            w.field("kind", st.getText(3))
-                .field("text", st.getText(4))
-                .field("url_parameter", st.getText(5));
-            w.field("image_url", st.getText(6)).key("sent_at").integer(st.getInt(7)).endObject();
-        }
-        w.endArray();
-        res.set_content(w.str(), kJson);
-    });
-
-    // Avatars are drawn for every Parlo account; an unknown id is not found.
-    http_.Get(R"(/avatar/([A-Za-z0-9_\-]+)(\.png)?)",
-              [this](const httplib::Request& req, httplib::Response& res) {
-                  const std::string id = req.matches[1];
-                  bool known = false;
-                  {
-                      std::lock_guard<std::mutex> lock(db_.mutex());
-                      known = ParloDirectory(db_).profile(id).has_value();
-                  }
-                  if (!known) {
-                      res.status = 404;
-                      res.set_content("not found", "text/plain");
-                      return;
-                  }
-                  res.set_content(avatarPng(id), "image/png");
-              });
-    http_.Get("/static/icon.png", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(iconPng(), "image/png");
-    });
-
-    http_.Get(R"(/(news|help|campaign|agreement|certification|offerwall)(/|/index\.html)?)",
-              [](const httplib::Request& req, httplib::Response& res) {
-                  res.set_content(gamePage(std::string(req.matches[1])), kHtml);
-              });
-    // The addresses the game's configuration names for news, help and the store pages.
-    for (const auto& [path, page] :
-         std::vector<std::pair<std::string, std::string>>{{"/quorvel/news", "news"},
-                                                          {"/quorvel/faq", "help"},
-                                                          {"/store/parlo", "store_parlo"},
-                                                          {"/store/line", "store_line"}}) {
-        http_.Get(path, [page = page](const httplib::Request&, httplib::Response& res) {
-            res.set_content(gamePage(page), kHtml);
-        });
+            kHtmlType);
+    if (startsWith(path, "/avatar/")) return avatar(path.substr(8));
+    if (path == "/static/icon.png") return content(iconPng(), "image/png");
+    for (const char* name :
+         {"news", "help", "campaign", "agreement", "certification", "offerwall"}) {
+        const std::string base = std::string("/") + name;
+        if (path == base || path == base + "/" || path == base + "/index.html")
+            return content(gamePage(name), kHtmlType);
     }
-    http_.Get("/share", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(gamePage("share"), kHtml);
+    // The addresses the game's configuration names for news, help and the store pages.
+    static const std::pair<const char*, const char*> fixed[] = {
+        {"/quorvel/news", "news"},     {"/quorvel/faq", "help"}, {"/store/parlo", "store_parlo"},
+        {"/store/line", "store_line"}, {"/share", "share"},      {"/", "index"}};
+    for (const auto& [at, page] : fixed)
+        if (path == at) return content(gamePage(page), kHtmlType);
+    return refusal(404, "not_found");
+}
+
+// Avatars are drawn for every Parlo account; an unknown id is not found.
+HttpReply GameServer::avatar(const std::string& rest) {
+    std::string id = rest;
+    if (id.size() > 4 && id.compare(id.size() - 4, 4, ".png") == 0) id.resize(id.size() - 4);
+    bool plain = !id.empty();
+    for (char c : id)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-'))
+            plain = false;
+    bool known = false;
+    if (plain) db_.read([&] { known = ParloDirectory(db_).profile(id).has_value(); });
+    if (!known) return refusal(404, "unknown_avatar");
+    return content(avatarPng(id), "image/png");
+}
+
+void GameServer::listen() {
+    http_.set_tcp_nodelay(true);  // small JSON replies must not wait for delayed ACKs
+
+    auto answer = [this](const httplib::Request& req, std::string body, httplib::Response& res) {
+        HttpRequest q;
+        q.method = req.method;
+        q.path = req.path;
+        if (const auto at = req.target.find('?'); at != std::string::npos)
+            q.query = req.target.substr(at + 1);
+        q.headers.assign(req.headers.begin(), req.headers.end());
+        q.body = std::move(body);
+        q.remoteAddress = req.remote_addr;
+        const HttpReply r = handle(q);
+        res.status = r.status;
+        for (const auto& [k, v] : r.headers) res.set_header(k, v);
+        res.set_content(r.body, r.contentType);
+    };
+    http_.Get(".*", [answer](const httplib::Request& req, httplib::Response& res) {
+        answer(req, {}, res);
     });
-    http_.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(gamePage("index"), kHtml);
+    // Bodies are read here rather than by the library, so that the server's own limit holds
+    // for every encoding (the library would refuse any form body above a few kilobytes).
+    const size_t maxBody = options_.http.maxBodyBytes;
+    http_.Post(".*", [answer, maxBody](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        const bool whole = reader([&](const char* data, size_t n) {
+            if (body.size() + n > maxBody) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, n);
+            return true;
+        });
+        if (!whole) {
+            BoundedHttpServer::closeAfterReply();  // the rest of the body is still unread
+            const int status =
+                tooLarge                                                                  ? 413
+                : BoundedHttpServer::currentFault() == BoundedHttpServer::Fault::TimedOut ? 408
+                                                                                          : 400;
+            res.status = status;
+            res.set_content(errorJson(refusalCode(status)), kJsonType);
+            return;
+        }
+        answer(req, std::move(body), res);
     });
+    // A declared body over the limit is refused before any of it is read (the library would
+    // read and drop all of it first).
+    http_.set_pre_routing_handler([maxBody](const httplib::Request& req, httplib::Response& res) {
+        const std::string length = req.get_header_value("Content-Length");
+        if (length.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        size_t declared = 0;
+        const auto [end, ec] =
+            std::from_chars(length.data(), length.data() + length.size(), declared);
+        if (ec == std::errc() && end == length.data() + length.size() && declared <= maxBody)
+            return httplib::Server::HandlerResponse::Unhandled;
+        BoundedHttpServer::closeAfterReply();
+        const int status = ec == std::errc::result_out_of_range || ec == std::errc() ? 413 : 400;
+        res.status = status;
+        res.set_content(errorJson(refusalCode(status)), kJsonType);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    // Every refusal the library makes by itself gets the same JSON body as the server's own.
+    http_.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            switch (BoundedHttpServer::currentFault()) {
+                case BoundedHttpServer::Fault::HeadTooLarge:
+                    res.status = 431;
+                    break;
+                case BoundedHttpServer::Fault::RequestLineTooLong:
+                    res.status = 414;
+                    break;
+                case BoundedHttpServer::Fault::TimedOut:
+                    res.status = 408;
+                    break;
+                case BoundedHttpServer::Fault::None:
+                    break;
+            }
+            // Whatever the library refused may have left bytes of the request unread.
+            BoundedHttpServer::closeAfterReply();
+            res.set_content(errorJson(refusalCode(res.status)), kJsonType);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    http_.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+            res.status = 500;
+            res.set_content(errorJson("internal"), kJsonType);
+        });
 
     if (!options_.webDir.empty() && !http_.set_mount_point("/", options_.webDir))
         throw std::runtime_error("--web-dir: not a directory: " + options_.webDir);
@@ -337,7 +283,15 @@ void GameServer::run() {
 
 int GameServer::start() {
     const int p = bind();
-    thread_ = std::thread([this] { run(); });
+    listenerEnded_ = false;
+    thread_ = std::thread([this] {
+        run();
+        listenerEnded_ = true;
+    });
+    // A stop() before the listener runs would find nothing to stop and leave it running for
+    // good: return only once it runs (or has already given up).
+    while (!http_.is_running() && !listenerEnded_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <semaphore>
 #include <stdexcept>
 
 namespace server {
@@ -82,18 +83,29 @@ bool ParloDirectory::isContact(const std::string& owner, const std::string& othe
     return st.step();
 }
 
-bool ParloDirectory::checkPassword(const std::string& userId, const std::string& password) {
+std::optional<std::string> ParloDirectory::passwordHash(const std::string& userId) {
     Statement st(db_.handle(), "SELECT password_hash FROM parlo_users WHERE user_id = ?");
     st.bind(1, userId);
-    if (!st.step() || st.isNull(0)) {
+    if (!st.step() || st.isNull(0)) return std::nullopt;
+    return st.getText(0);
+}
+
+bool ParloDirectory::verifyPassword(const std::optional<std::string>& stored,
+                                    const std::string& password) {
+    // Each check takes the hash's full memory; a handful at once keeps a burst of logins from
+    // taking the machine's memory and every core.
+    static std::counting_semaphore<> gate(4);
+    gate.acquire();
+    struct Release {
+        ~Release() { gate.release(); }
+    } release;
+    ensureSodium();
+    if (!stored) {
         // Same work for an unknown account, so the answer time does not tell which ids exist.
-        ensureSodium();
         (void)hashPassword(password);
         return false;
     }
-    const std::string stored = st.getText(0);
-    ensureSodium();
-    return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+    return crypto_pwhash_str_verify(stored->c_str(), password.data(), password.size()) == 0;
 }
 
 std::string ParloDirectory::issueToken(const std::string& userId, int64_t now) {

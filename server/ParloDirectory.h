@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in Parlo service's data: accounts, contacts, login tokens and the message log.
-// Callers hold the database mutex.
+// Callers either hold the database mutex, run inside Database::runDurably, or read inside
+// Database::read.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +32,14 @@ class ParloDirectory {
     std::vector<ParloProfile> contacts(const std::string& userId);
     bool isContact(const std::string& owner, const std::string& other);
 
-    bool checkPassword(const std::string& userId, const std::string& password);
+    // The stored hash of the account's password; nothing for an unknown account or one
+    // without a password.
+    std::optional<std::string> passwordHash(const std::string& userId);
+    // Checks `password` against `stored` without touching the database (the hash costs tens of
+    // milliseconds and a lot of memory, so callers run it with no lock held). At most a few
+    // checks run at once; the others wait their turn.
+    static bool verifyPassword(const std::optional<std::string>& stored,
+                               const std::string& password);
     std::string issueToken(const std::string& userId, int64_t now);
     std::optional<std::string> userForToken(const std::string& token);
     bool tokenHashValid(const std::string& tokenHash);

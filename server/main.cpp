@@ -4,11 +4,14 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "server/DataHome.h"
 #include "server/GameServer.h"
 
 namespace {
@@ -21,12 +24,59 @@ bool whole(const char* text, T& out) {
     return ec == std::errc() && ptr == end && ptr != text;
 }
 
+#ifndef QUORVEL_VERSION
+#define QUORVEL_VERSION "unknown"
+#endif
+
+constexpr const char* kUsage =
+    "usage: quorvel-server [--db FILE] [--host 127.0.0.1] [--port P] [--config FILE]\n"
+    "                      [--seed-demo] [--web-dir DIR] [--now EPOCH] [--allow-remote]\n"
+    "       quorvel-server --help | --version\n";
+
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: quorvel-server --db FILE [--host 127.0.0.1] [--port P] [--config FILE]\n"
-        "                      [--seed-demo] [--web-dir DIR] [--now EPOCH] [--allow-remote]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help() {
+    std::fputs(kUsage, stdout);
+    std::fputs(
+        "\nThe stand-in game server and Parlo service on loopback.\n\n"
+        "  --db FILE       SQLite database (default: $XDG_DATA_HOME/quorvel/server.db,\n"
+        "                  else ~/.local/share/quorvel/server.db)\n"
+        "  --host HOST     address to listen on (loopback unless --allow-remote)\n"
+        "  --port P        port; 0 (the default) takes a free one\n"
+        "  --config FILE   shared configuration file (QUORVEL_<KEY> overrides each key)\n"
+        "  --seed-demo     create the demo world once per database\n"
+        "  --web-dir DIR   serve the files of DIR at / in front of the built-in pages\n"
+        "  --now EPOCH     start the server's clock at that moment\n"
+        "  --allow-remote  allow a host other than loopback\n"
+        "  --help          show this text\n"
+        "  --version       show the version\n"
+        "\nThe first line on stdout is \"listening HOST:PORT\".\n",
+        stdout);
+    return 0;
+}
+
+// The data home's database, its folder made (private to the user) when missing.
+bool useDefaultDatabase(std::string& path) {
+    const auto p = server::defaultDatabasePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!p) {
+        std::fprintf(stderr, "quorvel-server: no --db and no data home (set HOME or --db)\n");
+        return false;
+    }
+    std::error_code ec;
+    const auto dir = std::filesystem::path(*p).parent_path();
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "quorvel-server: cannot create %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    path = *p;
+    return true;
 }
 
 }  // namespace
@@ -38,7 +88,12 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--seed-demo") {
+        if (a == "--help" || a == "-h") {
+            return help();
+        } else if (a == "--version") {
+            std::printf("quorvel-server %s\n", QUORVEL_VERSION);
+            return 0;
+        } else if (a == "--seed-demo") {
             options.seedDemo = true;
         } else if (a == "--allow-remote") {
             options.allowRemote = true;
@@ -59,7 +114,8 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (options.dbPath.empty() || options.port < 0 || options.port > 65535) return usage();
+    if (options.port < 0 || options.port > 65535) return usage();
+    if (options.dbPath.empty() && !useDefaultDatabase(options.dbPath)) return 1;
     if (!configPath.empty() && !options.config.load(configPath)) {
         std::fprintf(stderr, "quorvel-server: cannot read %s\n", configPath.c_str());
         return 1;

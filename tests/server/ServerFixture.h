@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ class ServerFixture : public ::testing::Test {
     // Starts (or restarts) the server on `dbPath_` with its clock pinned at `now`; `seed`
     // adds the demo world.
     void startServer(bool seed, int64_t now);
+    // The same with options changed by `tune` first (limits, for instance).
+    void startServer(bool seed, int64_t now,
+                     const std::function<void(server::ServerOptions&)>& tune);
 
     static constexpr const char* kAuth = "Basic cXVvcnZlbF9jbGllbnQ6aG9uZXktamFyLTc=";
     Reply api(const std::string& piece, const std::string& body) {

@@ -79,12 +79,18 @@ void ServerFixture::TearDown() {
 }
 
 void ServerFixture::startServer(bool seed, int64_t now) {
+    startServer(seed, now, [](server::ServerOptions&) {});
+}
+
+void ServerFixture::startServer(bool seed, int64_t now,
+                                const std::function<void(server::ServerOptions&)>& tune) {
     server_.reset();
     server::ServerOptions o;
     o.pinnedAt = now;
     o.dbPath = dbPath_;
     o.config = testConfig();
     o.seedDemo = seed;
+    tune(o);
     server_ = std::make_unique<server::GameServer>(o);
     port_ = server_->start();
 }
