@@ -281,6 +281,8 @@ void WebView::navigate(const std::string& url, bool fromPage, bool recordHistory
         RefPtr<HttpRequest> req = HttpRequest::create();
         req->setRequestType(HttpRequest::Type::Get);
         req->setUrl(url);
+        // Public pages move; a plain GET with no credentials may follow them.
+        req->setFollowRedirects(true);
         RefPtr<WebView> self(this);
         ++pendingLoads_;
         req->setResponseCallback([self, url, gen, recordHistory](HttpClient*, HttpResponse* res) {
@@ -324,6 +326,7 @@ Texture* WebView::pictureFor(const std::string& resolved) {
     RefPtr<HttpRequest> req = HttpRequest::create();
     req->setRequestType(HttpRequest::Type::Get);
     req->setUrl(resolved);
+    req->setFollowRedirects(true);
     RefPtr<WebView> self(this);
     const std::uint64_t gen = generation_;
     ++pendingLoads_;

@@ -71,6 +71,8 @@ void RequestImageAndAutoSwitchSpritesLayer::loadImage() {
     engine::RefPtr<engine::HttpRequest> request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::Get);
     request->setUrl(imageUrl);
+    // A picture is a plain GET without credentials; picture hosts commonly redirect.
+    request->setFollowRedirects(true);
     request->setResponseCallback(
         [this](engine::HttpClient* client, engine::HttpResponse* response) {
             callBackHttpRequest(client, response);

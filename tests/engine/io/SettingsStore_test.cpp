@@ -193,9 +193,12 @@ TEST_F(SettingsStoreTest, NumbersReadExactlyOrTheFileIsSetAside) {
         {"double", "1.8E308", std::nullopt},
         {"double", "-1.8E308", std::nullopt},
         {"double", "1.7976931348623157e308", std::numeric_limits<double>::max()},
-        {"double", mantissa70, 1234567890123456789012345678901234567890123456789012345678901234567890.0},
-        {"double", "0." + mantissa70, 0.1234567890123456789012345678901234567890123456789012345678901234567890},
-        {"double", mantissa70 + "E-300", 1234567890123456789012345678901234567890123456789012345678901234567890E-300},
+        {"double", mantissa70,
+         1234567890123456789012345678901234567890123456789012345678901234567890.0},
+        {"double", "0." + mantissa70,
+         0.1234567890123456789012345678901234567890123456789012345678901234567890},
+        {"double", mantissa70 + "E-300",
+         1234567890123456789012345678901234567890123456789012345678901234567890E-300},
         {"double", "4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
         {"double", "1E-400", std::nullopt},
         {"double", "0.0000000018446744073E-333", std::nullopt},
@@ -217,8 +220,8 @@ TEST_F(SettingsStoreTest, NumbersReadExactlyOrTheFileIsSetAside) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.text);
         for (const auto& name : filesInDir()) fs::remove(dir_ + "/" + name);
-        const std::string bytes = std::string(R"({"format":1,"values":{"v":{")") + c.type +
-                                  "\":" + c.text + "}}}";
+        const std::string bytes =
+            std::string(R"({"format":1,"values":{"v":{")") + c.type + "\":" + c.text + "}}}";
         spit(file_, bytes);
         SettingsStore s(file_);
         if (!c.want) {
