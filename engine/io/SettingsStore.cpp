@@ -27,17 +27,6 @@ std::mutex sharedMutex;
 std::unique_ptr<SettingsStore> sharedStore;
 std::string sharedPath;
 
-std::string setAsideName(const std::string& path) {
-    const std::string base =
-        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string candidate = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -135,8 +124,7 @@ void SettingsStore::load() {
 
     // Keep what was there for a person to look at; the next flush writes a fresh file.
     values_.clear();
-    std::string aside = setAsideName(path_);
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) setAsidePath_ = std::move(aside);
+    setAsidePath_ = setFileAside(path_);
     fileMissing_ = true;
 }
 
