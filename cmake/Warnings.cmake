@@ -11,8 +11,16 @@ if(QUORVEL_WERROR)
   target_compile_options(quorvel_flags INTERFACE -Werror)
 endif()
 
+# Every sanitizer report stops the program that made it, so a test, a run of the game or a
+# fuzz target can never pass after one. The tests run with QUORVEL_SANITIZER_ENV, which also
+# asks for the stack of each report and reads the few reports proven harmless from
+# tests/ubsan.supp (each one says why it is there).
+set(QUORVEL_UBSAN_OPTIONS
+  "halt_on_error=1:print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/tests/ubsan.supp")
+set(QUORVEL_SANITIZER_ENV "UBSAN_OPTIONS=${QUORVEL_UBSAN_OPTIONS}")
+
 if(QUORVEL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -21,6 +29,9 @@ if(QUORVEL_FUZZ)
     message(FATAL_ERROR "QUORVEL_FUZZ needs clang")
   endif()
   # Everything is instrumented for coverage; only the fuzz targets link the fuzzer's main.
+  # Undefined behaviour stays recoverable here only so that a suppression can apply; the
+  # halt_on_error option (set in every fuzz target, see tests/fuzz) still ends the run at the
+  # first report that is not suppressed.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

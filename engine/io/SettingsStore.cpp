@@ -1,11 +1,9 @@
 #include "engine/io/SettingsStore.h"
 
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -18,36 +16,18 @@
 
 #include "engine/core/AppIdentity.h"
 #include "engine/io/SettingsStoreFile.h"
+#include "engine/io/SettingsStoreParse.h"
 #include "engine/io/XdgDirectories.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kFormatVersion = 1;
-
-// Each value is stored as {"<type>": value} so that a float read back is a float, a text
-// that looks like a number stays a text, and the file stays readable by eye.
-constexpr const char* kBool = "bool";
-constexpr const char* kInt = "int";
-constexpr const char* kFloat = "float";
-constexpr const char* kDouble = "double";
-constexpr const char* kString = "string";
+using namespace settings_file;
 
 std::mutex sharedMutex;
 std::unique_ptr<SettingsStore> sharedStore;
 std::string sharedPath;
-
-std::string setAsideName(const std::string& path) {
-    const std::string base =
-        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    std::string candidate = base;
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
@@ -79,80 +59,6 @@ void writeNumber(Writer& w, double d) {
     } else {
         w.Double(d);
     }
-}
-
-bool readNumber(const rapidjson::Value& v, double& out) {
-    if (v.IsNumber()) {
-        out = v.GetDouble();
-        return true;
-    }
-    if (!v.IsString()) return false;
-    const std::string_view s(v.GetString(), v.GetStringLength());
-    if (s == "NaN") {
-        out = std::numeric_limits<double>::quiet_NaN();
-    } else if (s == "Infinity") {
-        out = std::numeric_limits<double>::infinity();
-    } else if (s == "-Infinity") {
-        out = -std::numeric_limits<double>::infinity();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// The JSON reader's exact number conversion indexes its table of powers of ten out of bounds
-// on a number whose digits reach far below 1e-340 ("0.0000000018446744073E-333"), which only
-// a damaged file holds: the shortest form of any double, which the store writes, ends no lower
-// than 1e-340 (the smallest subnormal is "5e-324"; 17 digits at most). Such a file is refused
-// before the reader sees it. Counts the power of ten of each number's last written digit.
-bool hasNumberBeyondTheReadersReach(std::string_view text) {
-    constexpr long kLowestLastDigit = -340;
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    bool inString = false;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            ++i;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-            ++i;
-            continue;
-        }
-        if (c != '-' && !digit(c)) {
-            ++i;
-            continue;
-        }
-        if (c == '-') ++i;
-        while (i < text.size() && digit(text[i])) ++i;
-        long fractionDigits = 0;
-        if (i < text.size() && text[i] == '.') {
-            ++i;
-            while (i < text.size() && digit(text[i])) {
-                ++fractionDigits;
-                ++i;
-            }
-        }
-        long exponent = 0;
-        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-            ++i;
-            bool negative = false;
-            if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-            while (i < text.size() && digit(text[i])) {
-                if (exponent < 1000000) exponent = exponent * 10 + (text[i] - '0');
-                ++i;
-            }
-            if (negative) exponent = -exponent;
-        }
-        if (exponent - std::min(fractionDigits, 1000000L) < kLowestLastDigit) return true;
-    }
-    return false;
 }
 
 // Narrowing a double beyond float's range is undefined; such a value saturates instead.
@@ -224,8 +130,7 @@ void SettingsStore::load() {
 
     // Keep what was there for a person to look at; the next flush writes a fresh file.
     values_.clear();
-    std::string aside = setAsideName(path_);
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) setAsidePath_ = std::move(aside);
+    setAsidePath_ = setFileAside(path_);
     fileMissing_ = true;
 }
 
@@ -241,21 +146,21 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
         w.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
         w.StartObject();
         if (auto* b = std::get_if<bool>(&value)) {
-            w.Key(kBool);
+            w.Key(kBool.data(), static_cast<rapidjson::SizeType>(kBool.size()));
             w.Bool(*b);
         } else if (auto* i = std::get_if<int>(&value)) {
-            w.Key(kInt);
+            w.Key(kInt.data(), static_cast<rapidjson::SizeType>(kInt.size()));
             w.Int(*i);
         } else if (auto* f = std::get_if<float>(&value)) {
             // A float widened to double prints with enough digits to come back bit for bit.
-            w.Key(kFloat);
+            w.Key(kFloat.data(), static_cast<rapidjson::SizeType>(kFloat.size()));
             writeNumber(w, static_cast<double>(*f));
         } else if (auto* d = std::get_if<double>(&value)) {
-            w.Key(kDouble);
+            w.Key(kDouble.data(), static_cast<rapidjson::SizeType>(kDouble.size()));
             writeNumber(w, *d);
         } else {
             const auto& s = std::get<std::string>(value);
-            w.Key(kString);
+            w.Key(kString.data(), static_cast<rapidjson::SizeType>(kString.size()));
             w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true);
         }
         w.EndObject();
@@ -268,46 +173,7 @@ std::string SettingsStore::serialize(const std::map<std::string, Value, std::les
 }
 
 bool SettingsStore::parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
-    out.clear();
-    if (hasNumberBeyondTheReadersReach(text)) return false;
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
-    // Read through const iterators only: comparing the mutable ones is ambiguous in C++20.
-    const rapidjson::Value& root = doc;
-    auto format = root.FindMember("format");
-    if (format == root.MemberEnd() || !format->value.IsInt() ||
-        format->value.GetInt() != kFormatVersion)
-        return false;
-    auto values = root.FindMember("values");
-    if (values == root.MemberEnd() || !values->value.IsObject()) return false;
-
-    std::map<std::string, Value, std::less<>> parsed;
-    for (const auto& member : values->value.GetObject()) {
-        const auto& entry = member.value;
-        if (!entry.IsObject() || entry.MemberCount() != 1) return false;
-        const auto& typed = *entry.MemberBegin();
-        const std::string type(typed.name.GetString(), typed.name.GetStringLength());
-        const auto& v = typed.value;
-        Value value;
-        if (type == kBool && v.IsBool()) {
-            value = v.GetBool();
-        } else if (type == kInt && v.IsInt()) {
-            value = v.GetInt();
-        } else if (double number = 0; type == kFloat && readNumber(v, number)) {
-            value = toFloat(number);
-        } else if (type == kDouble && readNumber(v, number)) {
-            value = number;
-        } else if (type == kString && v.IsString()) {
-            value = std::string(v.GetString(), v.GetStringLength());
-        } else {
-            return false;
-        }
-        parsed.insert_or_assign(std::string(member.name.GetString(), member.name.GetStringLength()),
-                                std::move(value));
-    }
-    out = std::move(parsed);
-    return true;
+    return parseSettingsText(text, out);
 }
 
 bool SettingsStore::flush() {

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 namespace engine {
 
@@ -78,6 +80,17 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     }
     syncDirectory(directoryOf(path));
     return true;
+}
+
+std::string setFileAside(const std::string& path) {
+    const std::string base =
+        path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string candidate = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return std::rename(path.c_str(), candidate.c_str()) == 0 ? candidate : std::string();
 }
 
 bool readWholeFile(const std::string& path, std::string& out) {

@@ -14,6 +14,11 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes);
 // Reads a whole file; false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& out);
 
+// Moves a damaged file out of the way and keeps it for a person to look at: it is renamed to
+// "<path>.corrupt-<seconds since 1970>" ("-<n>" added when that name is taken). Answers the new
+// name, or empty when the file could not be moved.
+std::string setFileAside(const std::string& path);
+
 // Lets a test stop a writer at a chosen point of writeFileAtomically, to show what a crash
 // there leaves behind. Never set in the game.
 enum class AtomicWriteStage {

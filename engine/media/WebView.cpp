@@ -16,6 +16,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/OutsidePicture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -281,6 +282,8 @@ void WebView::navigate(const std::string& url, bool fromPage, bool recordHistory
         RefPtr<HttpRequest> req = HttpRequest::create();
         req->setRequestType(HttpRequest::Type::Get);
         req->setUrl(url);
+        // Public pages move; a plain GET with no credentials may follow them.
+        req->setFollowRedirects(true);
         RefPtr<WebView> self(this);
         ++pendingLoads_;
         req->setResponseCallback([self, url, gen, recordHistory](HttpClient*, HttpResponse* res) {
@@ -324,6 +327,7 @@ Texture* WebView::pictureFor(const std::string& resolved) {
     RefPtr<HttpRequest> req = HttpRequest::create();
     req->setRequestType(HttpRequest::Type::Get);
     req->setUrl(resolved);
+    req->setFollowRedirects(true);
     RefPtr<WebView> self(this);
     const std::uint64_t gen = generation_;
     ++pendingLoads_;
@@ -333,8 +337,8 @@ Texture* WebView::pictureFor(const std::string& resolved) {
             res->getResponseCode() >= 300)
             return;
         const auto& body = res->getResponseData();
-        DecodedImage img =
-            decodeImageData(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+        DecodedImage img = decodeOutsidePicture(reinterpret_cast<const std::uint8_t*>(body.data()),
+                                                body.size(), kMaxWebPictureSide);
         if (!img.valid()) return;
         TextureCache::getInstance()->addImage(resolved, img.width, img.height, img.rgba.data());
         if (gen == self->generation_) self->relayout();

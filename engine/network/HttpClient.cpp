@@ -28,6 +28,7 @@ struct HttpClient::Job {
     std::string url;
     std::vector<std::string> headers;
     std::vector<char> body;
+    bool followRedirects = false;
     long long connectMs = 0;
     long long readMs = 0;
     long long totalMs = 0;
@@ -136,8 +137,10 @@ Result perform(const HttpClient::Job& job, const std::atomic<bool>& stopping) {
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    if (job.followRedirects) {
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    }
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -272,6 +275,7 @@ void HttpClient::send(HttpRequest* request) {
     job->url = request->getUrl();
     job->headers = request->getHeaders();
     job->body = request->getRequestData();
+    job->followRedirects = request->getFollowRedirects();
     job->connectMs = connectMs_;
     job->readMs = readMs_;
     job->totalMs = totalMs_;

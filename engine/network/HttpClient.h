@@ -19,7 +19,8 @@ namespace engine {
 // reply is handed to engine::MainQueue, so callbacks run on the main thread when the
 // director (or a test) runs the queue, never on a worker. Only http and https are spoken,
 // certificates are always verified, and a reply larger than the size limit fails instead of
-// growing without bound.
+// growing without bound. A redirect is followed only by a request that asks for it
+// (HttpRequest::setFollowRedirects); otherwise the redirect reply itself is delivered.
 //
 // Time-outs are process-wide and apply to requests sent after they are set: the connect
 // time-out bounds the connection phase (TLS handshake included), the read time-out bounds how

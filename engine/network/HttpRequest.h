@@ -33,6 +33,12 @@ class HttpRequest : public Ref {
     const std::vector<std::string>& getHeaders() const { return headers_; }
     void setRequestData(const char* data, std::size_t size) { body_.assign(data, data + size); }
     const std::vector<char>& getRequestData() const { return body_; }
+    // Whether a redirect reply (3xx with a Location) is followed to its new address. Off
+    // unless asked for: a request that carries credentials or a body must not be replayed to
+    // an address its sender never chose, so by default the 3xx reply itself is the answer.
+    // Requests for public pages and pictures, which carry neither, may follow.
+    void setFollowRedirects(bool follow) { followRedirects_ = follow; }
+    bool getFollowRedirects() const { return followRedirects_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& getTag() const { return tag_; }
     // Runs on the main thread once the transfer has ended, successfully or not.
@@ -45,6 +51,7 @@ class HttpRequest : public Ref {
     std::vector<std::string> headers_;
     std::vector<char> body_;
     std::string tag_;
+    bool followRedirects_ = false;
     Callback callback_;
 };
 

@@ -21,7 +21,8 @@ class HttpResponse : public Ref {
     long getResponseCode() const { return code_; }
     const std::vector<char>& getResponseData() const { return data_; }
     std::string getResponseDataString() const { return std::string(data_.begin(), data_.end()); }
-    // The reply's status line and header lines as received (of the last reply after redirects).
+    // The reply's status line and header lines as received (of the last reply when the
+    // request followed redirects).
     const std::string& getResponseHeader() const { return header_; }
     const std::string& getErrorBuffer() const { return error_; }
 

@@ -56,6 +56,9 @@ HttpClientHelper* HttpClientHelper::addHeader(const std::string& line) {
 void HttpClientHelper::send() {
     request->setRequestType(requestType);
     request->setUrl(url);
+    // The request carries the player's authorization and body: a redirect elsewhere is never
+    // followed (it is a failed request below).
+    request->setFollowRedirects(false);
     if (!headers.empty()) request->setHeaders(headers);
     // The reply handler knows the endpoint by this tag.
     request->setTag(url);
@@ -79,7 +82,10 @@ void HttpClientHelper::send() {
 
 void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResponse* response) {
     bool success = response && response->getResponseCode() == 200 && response->isSucceed();
-    if (response && !response->getResponseData().empty()) {
+    // A redirect's body is not the game server's answer to anything.
+    const bool redirected =
+        response && response->getResponseCode() >= 300 && response->getResponseCode() < 400;
+    if (response && !redirected && !response->getResponseData().empty()) {
         const std::string body = response->getResponseDataString();
         parseReply(body, document);
         parseError = document.GetParseError();

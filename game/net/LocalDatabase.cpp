@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <string>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStoreFile.h"
 #include "game/net/LocalDatabaseStatements.h"
 
 namespace S = LocalDatabaseStatements;
@@ -18,15 +21,60 @@ namespace {
 // missing cache is simply empty.
 enum class Access { Write, Read };
 
+// The file last found sound in this run; checked again when it changes or a statement reports
+// damage. Only the main thread uses the cache.
+std::string checkedPath;
+
+bool isDamage(int code) {
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+void createAll(sqlite3* db, bool empty);
+
+// Whether an open file is a sound database; the reason in `why` when it is not. A file that
+// cannot be read for another reason (busy, no permission) is not called damaged.
+bool damaged(sqlite3* db, std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    bool bad = false;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        const std::string answer = text ? reinterpret_cast<const char*>(text) : "";
+        if (answer != "ok") {
+            bad = true;
+            // The check's report may run over several lines; the message stays one.
+            why = answer;
+            std::replace(why.begin(), why.end(), '\n', ' ');
+        }
+    } else if (isDamage(rc)) {
+        bad = true;
+        why = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return bad;
+}
+
 class Handle {
   public:
     explicit Handle(Access access = Access::Write) {
+        const std::string file = path();
         const int flags = access == Access::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                   : SQLITE_OPEN_READWRITE;
-        if (sqlite3_open_v2(path().c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
+            return;
         }
+        if (checkedPath == file) return;
+        std::string why;
+        if (damaged(db_, why)) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            rebuild(file, why);
+            return;
+        }
+        checkedPath = file;
     }
     ~Handle() { sqlite3_close(db_); }
     Handle(const Handle&) = delete;
@@ -37,6 +85,30 @@ class Handle {
     void exec(const char* sql) const { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
   private:
+    // A damaged cache is kept aside for a person to look at (as the settings file is) and the
+    // game goes on with empty tables: the server still holds everything the cache lists.
+    void rebuild(const std::string& file, const std::string& why) {
+        const std::string aside = engine::setFileAside(file);
+        if (aside.empty()) {
+            std::fprintf(stderr, "quorvel: %s is damaged (%s) and cannot be moved aside\n",
+                         file.c_str(), why.c_str());
+            return;
+        }
+        // A journal left beside the damaged file belongs to it, not to the new one.
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            std::rename((file + suffix).c_str(), (aside + suffix).c_str());
+        std::fprintf(stderr, "quorvel: %s is damaged (%s); kept it as %s and started it empty\n",
+                     file.c_str(), why.c_str(), aside.c_str());
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return;
+        }
+        createAll(db_, false);
+        checkedPath = file;
+    }
+
     sqlite3* db_ = nullptr;
 };
 
@@ -44,7 +116,10 @@ class Handle {
 class Statement {
   public:
     Statement(const Handle& db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db.get(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        if (!db) return;
+        const int rc = sqlite3_prepare_v2(db.get(), sql, -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) {
+            noteDamage(rc);
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
         }
@@ -66,11 +141,16 @@ class Statement {
         return *this;
     }
     // True while a row is available.
-    bool row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
+    bool row() {
+        if (!stmt_) return false;
+        const int rc = sqlite3_step(stmt_);
+        noteDamage(rc);
+        return rc == SQLITE_ROW;
+    }
     // Runs a write and makes the statement ready for the next group of values.
     void run() {
         if (!stmt_) return;
-        sqlite3_step(stmt_);
+        noteDamage(sqlite3_step(stmt_));
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
     }
@@ -83,17 +163,22 @@ class Statement {
     int integer(int column) const { return sqlite3_column_int(stmt_, column); }
 
   private:
+    // Damage found while working makes the next open check the file again.
+    static void noteDamage(int code) {
+        if (isDamage(code)) checkedPath.clear();
+    }
+
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-void createAll(const Handle& db, bool empty) {
+void createAll(sqlite3* db, bool empty) {
     const char* creates[] = {S::CREATE_CONTACTS, S::CREATE_CONTACT_STATUS, S::CREATE_RANKINGS,
                              S::CREATE_RECEIVEDS, S::CREATE_MAILS};
     const char* deletes[] = {S::DELETE_CONTACTS, S::DELETE_CONTACT_STATUS, S::DELETE_RANKINGS,
                              S::DELETE_RECEIVEDS, S::DELETE_MAILS};
     for (std::size_t i = 0; i < 5; ++i) {
-        db.exec(creates[i]);
-        if (empty) db.exec(deletes[i]);
+        sqlite3_exec(db, creates[i], nullptr, nullptr, nullptr);
+        if (empty) sqlite3_exec(db, deletes[i], nullptr, nullptr, nullptr);
     }
 }
 
@@ -129,12 +214,12 @@ std::string path() {
 
 void reset() {
     Handle db;
-    if (db) createAll(db, true);
+    if (db) createAll(db.get(), true);
 }
 
 void createTables() {
     Handle db;
-    if (db) createAll(db, false);
+    if (db) createAll(db.get(), false);
 }
 
 void clearSocial() {

@@ -10,7 +10,10 @@
 //
 // Every operation opens the file, runs its statements and closes it again, so no handle
 // outlives a call. A file that cannot be opened skips the operation; a failing statement
-// leaves its table as it was. Every value reaches SQLite as a bound parameter.
+// leaves its table as it was. Every value reaches SQLite as a bound parameter. A damaged file
+// (not a database, or failing SQLite's quick check when first opened in a run) is kept aside
+// as "save.db.corrupt-<time>", one line on the standard error says so, and the cache starts
+// again with empty tables.
 namespace LocalDatabase {
 
 struct Contact {

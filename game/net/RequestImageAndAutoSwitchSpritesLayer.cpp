@@ -7,6 +7,7 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/OutsidePicture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
@@ -71,6 +72,8 @@ void RequestImageAndAutoSwitchSpritesLayer::loadImage() {
     engine::RefPtr<engine::HttpRequest> request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::Get);
     request->setUrl(imageUrl);
+    // A picture is a plain GET without credentials; picture hosts commonly redirect.
+    request->setFollowRedirects(true);
     request->setResponseCallback(
         [this](engine::HttpClient* client, engine::HttpResponse* response) {
             callBackHttpRequest(client, response);
@@ -103,7 +106,8 @@ bool RequestImageAndAutoSwitchSpritesLayer::showPicture(engine::HttpResponse* re
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
     if (!pngHeaderWithinBounds(bytes, body.size())) return false;
 
-    engine::DecodedImage image = engine::decodeImageData(bytes, body.size());
+    // Only PNG, JPEG and GIF whose headers announce a picture within the bound are decoded.
+    engine::DecodedImage image = engine::decodeOutsidePicture(bytes, body.size(), kMaxPictureSide);
     if (!image.valid() || image.width > kMaxPictureSide || image.height > kMaxPictureSide)
         return false;
     engine::Texture* texture = engine::TextureCache::getInstance()->addImage(

@@ -35,8 +35,8 @@ class RequestImageAndAutoSwitchSpritesLayer : public engine::Layer {
     int getTryCount() const { return tryCount; }
     bool isDownloading() const { return downloading; }
 
-    // Whether the first bytes of a PNG announce a picture within the side bound (other
-    // formats are checked once decoded).
+    // Whether the first bytes of a PNG announce a picture within the side bound (the decoding
+    // checks the header of every format it takes again).
     static bool pngHeaderWithinBounds(const std::uint8_t* data, std::size_t size);
 
   protected:

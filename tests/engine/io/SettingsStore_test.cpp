@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -138,13 +139,18 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
         R"({"format":1,"values":{"userCoins":{"int":"1234"}}})",
         R"({"format":1,"values":{"userCoins":{"int":1.5}}})",
         R"({"format":1,"values":{"userCoins":{"int":1,"string":"x"}}})",
+        R"({"format":1,"values":{"userCoins":{}}})",
+        R"({"format":1,"values":{"userCoins":{"int":[1234]}}})",
+        R"({"format":1,"values":{"userCoins":{"int":null}}})",
+        R"({"format":1,"format":1,"values":{"userCoins":{"int":1}}})",
+        R"({"format":1,"values":{"userCoins":{"int":1}}} trailing)",
         R"({"format":1,"values":[]})",
         R"({"format":2,"values":{}})",
         R"([1,2,3])",
         // A relaxed infinity with an exponent once overran the JSON reader's buffer.
         R"({"format":1,"values":{"userCoins":{"float":InfinityE0081}}})",
         "InfinityE0081,66,6666660000i",
-        // Digits reaching far below 1e-340 sent the reader's exact conversion out of bounds.
+        // Digits far below the smallest double: not a number the store can hold exactly.
         R"({"format":1,"values":{"userCoins":{"double":0.0000000018446744073E-333}}})",
         R"({"format":1,"values":{"userCoins":{"double":128.74836467836484838364836483643636483648e-336}}})",
     };
@@ -166,6 +172,68 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsDefaultsAndIsKeptAside) {
         ASSERT_TRUE(s.flush());
         EXPECT_EQ(slurp(s.getSetAsidePath()), bytes);
         EXPECT_EQ(SettingsStore(file_).getIntegerForKey("userCoins"), 1);
+    }
+}
+
+// Numbers a damaged or hand-edited file may hold: each is read exactly as its text says, or
+// the file is kept aside as damaged. Never a different number.
+TEST_F(SettingsStoreTest, NumbersReadExactlyOrTheFileIsSetAside) {
+    struct Case {
+        const char* type;
+        std::string text;
+        std::optional<double> want;  // empty: the file is set aside
+    };
+    const std::string mantissa70 =
+        "1234567890123456789012345678901234567890123456789012345678901234567890";
+    const std::vector<Case> cases = {
+        {"double", "0E100", 0.0},
+        {"double", "-0", -0.0},
+        {"double", "10E308", std::nullopt},
+        {"double", "9.9E308", std::nullopt},
+        {"double", "1.8E308", std::nullopt},
+        {"double", "-1.8E308", std::nullopt},
+        {"double", "1.7976931348623157e308", std::numeric_limits<double>::max()},
+        {"double", mantissa70,
+         1234567890123456789012345678901234567890123456789012345678901234567890.0},
+        {"double", "0." + mantissa70,
+         0.1234567890123456789012345678901234567890123456789012345678901234567890},
+        {"double", mantissa70 + "E-300",
+         1234567890123456789012345678901234567890123456789012345678901234567890E-300},
+        {"double", "4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()},
+        {"double", "1E-400", std::nullopt},
+        {"double", "0.0000000018446744073E-333", std::nullopt},
+        {"double", "1e2", 100.0},
+        {"double", "-12345", -12345.0},
+        {"int", "2147483647", 2147483647.0},
+        {"int", "-2147483648", -2147483648.0},
+        {"int", "-0", 0.0},
+        {"int", "2147483648", std::nullopt},
+        {"int", mantissa70, std::nullopt},
+        {"int", "1e2", std::nullopt},
+        {"int", "1.0", std::nullopt},
+        {"float", "3.4028234663852886e+38", std::numeric_limits<float>::max()},
+        {"float", "1.401298464324817e-45", std::numeric_limits<float>::denorm_min()},
+        {"float", "3.5e38", std::nullopt},
+        {"float", "1e-50", std::nullopt},
+        {"float", "0.1", 0.1f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.text);
+        for (const auto& name : filesInDir()) fs::remove(dir_ + "/" + name);
+        const std::string bytes =
+            std::string(R"({"format":1,"values":{"v":{")") + c.type + "\":" + c.text + "}}}";
+        spit(file_, bytes);
+        SettingsStore s(file_);
+        if (!c.want) {
+            EXPECT_FALSE(s.hasKey("v"));
+            ASSERT_FALSE(s.getSetAsidePath().empty());
+            EXPECT_EQ(slurp(s.getSetAsidePath()), bytes);
+            continue;
+        }
+        ASSERT_TRUE(s.getSetAsidePath().empty());
+        ASSERT_TRUE(s.hasKey("v"));
+        const double got = s.getDoubleForKey("v", 42.0);
+        EXPECT_EQ(std::memcmp(&got, &*c.want, sizeof got), 0) << got;
     }
 }
 

@@ -131,6 +131,43 @@ TEST_F(HttpClientTest, EachMethodReachesTheServerAsItself) {
     }
 }
 
+// A redirect is delivered as it is unless the request asked to follow it: a request with a
+// body and credentials never reaches the other address on its own.
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenTheRequestAsks) {
+    LoopbackHttpServer other([](const LoopbackHttpServer::Request& r) {
+        return LoopbackHttpServer::reply(200, "other:" + r.method + ":" + r.body);
+    });
+    LoopbackHttpServer first([&](const LoopbackHttpServer::Request& r) {
+        return LoopbackHttpServer::reply(307, "moved", "Location: " + other.url(r.target) + "\r\n");
+    });
+
+    Outcome kept;
+    send(HttpRequest::Type::Post, first.url("/api"), kept, "coin=1",
+         {"Authorization: Basic dGVzdDp0ZXN0"});
+    ASSERT_TRUE(pumpUntil([&] { return kept.delivered; }));
+    EXPECT_TRUE(kept.succeed) << kept.error;
+    EXPECT_EQ(kept.code, 307);
+    EXPECT_EQ(kept.body, "moved");
+    EXPECT_TRUE(other.requests().empty());
+
+    Outcome followed;
+    auto req = HttpRequest::create();
+    req->setRequestType(HttpRequest::Type::Get);
+    req->setUrl(first.url("/picture.png"));
+    req->setFollowRedirects(true);
+    req->setResponseCallback([&followed](HttpClient*, HttpResponse* r) {
+        followed.delivered = true;
+        followed.code = r->getResponseCode();
+        followed.body = r->getResponseDataString();
+    });
+    HttpClient::getInstance()->send(req.get());
+    ASSERT_TRUE(pumpUntil([&] { return followed.delivered; }));
+    EXPECT_EQ(followed.code, 200);
+    EXPECT_EQ(followed.body, "other:GET:");
+    ASSERT_EQ(other.requests().size(), 1u);
+    EXPECT_EQ(other.requests()[0].target, "/picture.png");
+}
+
 TEST_F(HttpClientTest, SilentServerFailsAfterTheReadTimeOut) {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return std::nullopt; });
     HttpClient::getInstance()->setTimeouts(2000ms, 400ms);

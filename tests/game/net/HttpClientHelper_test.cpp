@@ -147,6 +147,31 @@ TEST_F(HttpClientHelperTest, WithoutCallbackASuccessOnlyHidesTheLoadingScreen) {
     EXPECT_EQ(errorDialog(), nullptr);
 }
 
+// A game server reply that sends the request elsewhere (another port here) is a failed
+// request: nothing is posted to the other address, and the redirect's own JSON body is not
+// taken as the answer.
+TEST_F(HttpClientHelperTest, RedirectedRequestIsAFailureAndNeverReachesTheOtherAddress) {
+    LoopbackHttpServer foreign([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::reply(200, "{\"userCoins\":999999}",
+                                         "Content-Type: application/json\r\n");
+    });
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        closeErrorDialog();
+        LoopbackHttpServer redirecting([&](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::reply(status, "{\"moved\":1}",
+                                             "Content-Type: application/json\r\nLocation: " +
+                                                 foreign.url("/common/api/play/quorvel.json") +
+                                                 "\r\n");
+        });
+        Exchange e = exchange(redirecting.url("/common/api/play/quorvel.json"), "score=12000");
+        EXPECT_EQ(e.calls, 0);
+        EXPECT_NE(errorDialog(), nullptr);
+        EXPECT_EQ(redirecting.requests().size(), 1u);
+    }
+    EXPECT_TRUE(foreign.requests().empty());
+}
+
 TEST_F(HttpClientHelperTest, ServerThatAcceptsAndNeverAnswersTimesOutIntoTheErrorDialog) {
     const auto start = std::chrono::steady_clock::now();
     Exchange e = exchange(at("silent"), "a=1");

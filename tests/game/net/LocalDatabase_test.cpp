@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/io/FileUtils.h"
 #include "game/net/NetFixture.h"
@@ -34,6 +38,14 @@ class LocalDatabaseTest : public ::testing::Test {
             {{"pl_a", "101", "A", "u_a"}, {"pl_b", "102", "B", "u_b"}, {"pl_c", "", "C", ""}});
         DB::markInstalled({"pl_a", "pl_b"});
         DB::replaceRankings({{"100", 5000}, {"101", 9000}, {"102", 7000}});
+    }
+
+    static std::string readBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void writeBytes(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
 
     std::string dir_;
@@ -190,6 +202,57 @@ TEST_F(LocalDatabaseTest, ResetEmptiesEveryTableCreateKeepsRows) {
     EXPECT_EQ(DB::rankingList().size(), 3u);
     DB::reset();
     EXPECT_TRUE(DB::rankingList().empty());
+}
+
+// A save.db that a crash, a full disk or a person damaged: the first use of the cache in a run
+// keeps the file aside, says so in one line naming it, and goes on with empty tables.
+TEST_F(LocalDatabaseTest, DamagedFileIsKeptAsideAndTheCacheStartsEmpty) {
+    seedRanking();
+    std::vector<DB::NewMail> mails;
+    for (int i = 1; i <= 400; ++i) mails.push_back({1, i, i, 1, 1, "pl_a", 0, 0});
+    DB::insertMails(mails);
+    const std::string sound = readBytes(DB::path());
+    ASSERT_GT(sound.size(), 4u * 4096);
+
+    std::string pageOverwritten = sound;
+    std::fill(pageOverwritten.begin() + 2 * 4096, pageOverwritten.begin() + 3 * 4096, '\xab');
+    std::string headerBroken = sound;
+    headerBroken.replace(0, 16, "not a database!!");
+    const std::pair<const char*, std::string> cases[] = {
+        {"text", std::string(600, 'x')},
+        {"header", headerBroken},
+        {"page", pageOverwritten},
+        {"truncated", sound.substr(0, sound.size() / 2 + 100)},
+    };
+    int n = 0;
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        // A fresh directory per case: each is a new run's first look at its file.
+        const std::string dir = dir_ + "/run" + std::to_string(++n);
+        std::filesystem::create_directories(dir);
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        writeBytes(DB::path(), bytes);
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(DB::rankingList().empty());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        std::vector<std::string> aside;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().starts_with("save.db.corrupt-"))
+                aside.push_back(e.path().string());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), bytes);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(DB::path() + " is damaged"), std::string::npos) << said;
+        EXPECT_NE(said.find(aside[0]), std::string::npos) << said;
+
+        // The rebuilt cache has every table and works.
+        seedRanking();
+        EXPECT_EQ(DB::rankingList().size(), 3u);
+        DB::insertMails({{1, 1, 1, 1, 1, "pl_a", 0, 0}});
+        EXPECT_EQ(DB::mailList().size(), 1u);
+    }
 }
 
 TEST_F(LocalDatabaseTest, UnopenableFileSkipsEveryOperation) {
