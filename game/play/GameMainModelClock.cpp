@@ -12,6 +12,7 @@ constexpr float startDelaySeconds = 2.0f;
 }  // namespace
 
 void GameMainModel::setUpGameParamsAtInit() {
+    selectEnableNeedsWalk();
     gameStatus = GameStatus::Ready;
     gamePrevStatus = GameStatus::Ready;
     timeLeft = timeAtStart;
@@ -53,6 +54,7 @@ void GameMainModel::createPendingBalls(int& pending) {
 }
 
 void GameMainModel::dropChainAtTimeUp() {
+    selectEnableNeedsWalk();
     presentPoints = 0;
     touching = false;
     specialBallSelected = false;
@@ -104,16 +106,22 @@ void GameMainModel::receiveDtAndBallsPosition(float dt,
 
     // One position per record; a list of the wrong length only updates the records it covers.
     const std::size_t reported = std::min(positions.size(), ballsInfoList.size());
+    bool moved = false;
     for (std::size_t n = 0; n < reported; ++n) {
-        ballsInfoList[n]->x = positions[n].x;
-        ballsInfoList[n]->y = positions[n].y;
+        BallInfo& ball = *ballsInfoList[n];
+        moved = moved || ball.x != positions[n].x || ball.y != positions[n].y;
+        ball.x = positions[n].x;
+        ball.y = positions[n].y;
     }
 
-    refreshSelectEnable();
+    if (moved || !selectEnableCurrent) {
+        refreshSelectEnable();
+    }
 
     if (feverMode) {
         if (feverPoints == config.feverPointsThreshold) {
             ballsAddingPointsMaxThreshold = config.ballsAddingPointsMaxThreshold_bonus;
+            selectEnableNeedsWalk();
             setGameStatus(GameStatus::FeverIn);
         }
         feverPoints -= dt * config.feverPointsThreshold / config.feverModeLength;
@@ -121,6 +129,7 @@ void GameMainModel::receiveDtAndBallsPosition(float dt,
             feverPoints = 0.0f;
             feverMode = false;
             ballsAddingPointsMaxThreshold = config.ballsAddingPointsMaxThreshold_normal;
+            selectEnableNeedsWalk();
             setGameStatus(GameStatus::FeverOut);
         }
     }
@@ -197,6 +206,7 @@ void GameMainModel::calculateSpecialWeaponPoints() {
 }
 
 void GameMainModel::pressSpecialWeaponButton() {
+    selectEnableNeedsWalk();
     if (gameStatus == GameStatus::TimeUp || !isWeaponCharged()) {
         return;
     }
@@ -238,6 +248,7 @@ bool GameMainModel::hasLastBonus() const {
 }
 
 bool GameMainModel::lastBonusLaunch() {
+    selectEnableNeedsWalk();
     gameStatus = GameStatus::LastBonus;
     if (lastBonusBallsInfoList.empty() && !isWeaponCharged()) {
         return false;
@@ -264,6 +275,7 @@ bool GameMainModel::lastBonusLaunch() {
 }
 
 void GameMainModel::gameExtend() {
+    selectEnableNeedsWalk();
     gameExtendCounts += 1;
     gameStatus = GameStatus::Ready;
     gamePrevStatus = GameStatus::Ready;
