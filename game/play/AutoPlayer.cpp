@@ -38,6 +38,7 @@ class ChainSearch {
         neighbours_.assign(count, 0);
         free_.assign(static_cast<std::size_t>(target_) + 1, 0);
         within_.assign(free_.size(), 0);
+        numbered_.assign(free_.size(), 0);
         for (std::size_t a = 0; a < count; ++a) {
             for (std::size_t b = 0; b < count; ++b) {
                 const float dx = balls[a].x - balls[b].x;
@@ -50,17 +51,19 @@ class ChainSearch {
             const int number = balls[a].number;
             if (number <= target_) {
                 ++free_[static_cast<std::size_t>(number)];
+                numbered_[static_cast<std::size_t>(number)] |= BallMask{1} << a;
                 for (std::size_t room = static_cast<std::size_t>(number); room < within_.size();
                      ++room) {
                     within_[room] |= BallMask{1} << a;
                 }
             }
         }
-        longestPossible_ = static_cast<std::size_t>(moreBallsWithin(target_));
+        longestPossible_ = longestPossible();
     }
 
     std::vector<int> run() {
-        for (std::size_t start = 0; start < balls_.size() && budget_ > 0 && !done(); ++start) {
+        for (std::size_t start = 0;
+             longestPossible_ >= 2 && start < balls_.size() && budget_ > 0 && !done(); ++start) {
             if (balls_[start].number <= target_) {
                 visit(start, 0);
             }
@@ -87,6 +90,69 @@ class ChainSearch {
         return balls;
     }
 
+    // Most balls of `set` that fit into `room`: the smallest numbers first.
+    int ballsOfWithin(BallMask set, int room) const {
+        int balls = 0;
+        for (int number = 1; number <= room; ++number) {
+            for (BallMask left = set & numbered_[static_cast<std::size_t>(number)];
+                 left != 0 && number <= room; left &= left - 1) {
+                ++balls;
+                room -= number;
+            }
+        }
+        return balls;
+    }
+
+    // The balls of `allowed` that a path from ball `from` can reach.
+    BallMask reachable(std::size_t from, BallMask allowed) const {
+        BallMask reached = 0;
+        for (BallMask frontier = neighbours_[from] & allowed; frontier != 0;) {
+            reached |= frontier;
+            BallMask next = 0;
+            for (; frontier != 0; frontier &= frontier - 1) {
+                next |= neighbours_[static_cast<std::size_t>(std::countr_zero(frontier))];
+            }
+            frontier = next & allowed & ~reached;
+        }
+        return reached;
+    }
+
+    // The longest chain the jar could hold: a chain of L balls has no number above the
+    // target less L - 1, and lies within one group of such balls joined as neighbours.
+    std::size_t longestPossible() const {
+        for (int length = moreBallsWithin(target_); length >= 2; --length) {
+            BallMask rest = within_[static_cast<std::size_t>(target_ - length + 1)];
+            while (rest != 0) {
+                const auto seed = static_cast<std::size_t>(std::countr_zero(rest));
+                const BallMask group = reachable(seed, rest) | BallMask{1} << seed;
+                if (ballsOfWithin(group, target_) >= length) {
+                    return static_cast<std::size_t>(length);
+                }
+                rest &= ~group;
+            }
+        }
+        return 0;
+    }
+
+    // True when the path of length_ balls ending on ball `index` with `room` left can still
+    // grow past the longest chain found.
+    bool canBeatBest(std::size_t index, int room) const {
+        const std::size_t toBeat = std::max<std::size_t>(bestLength_, 1);
+        if (length_ + static_cast<std::size_t>(moreBallsWithin(room)) <= toBeat) {
+            return false;
+        }
+        // A longer chain holds toBeat other balls of at least 1 each, so its numbers stay
+        // within the target less toBeat; the path can only grow onto free such balls it can
+        // reach.
+        const int largest = std::min(room, target_ - static_cast<int>(toBeat));
+        if (largest < 1) {
+            return false;
+        }
+        const BallMask allowed = within_[static_cast<std::size_t>(largest)] & ~used_;
+        return length_ + static_cast<std::size_t>(ballsOfWithin(reachable(index, allowed), room)) >
+               toBeat;
+    }
+
     bool done() const { return bestLength_ >= 2 && bestLength_ >= longestPossible_; }
 
     // Extends the path onto ball `index`, whose number fits the room left after `sum`.
@@ -104,8 +170,7 @@ class ChainSearch {
                 best_ = path_;
                 bestLength_ = length_;
             }
-        } else if (length_ + static_cast<std::size_t>(moreBallsWithin(room)) >
-                   std::max<std::size_t>(bestLength_, 1)) {
+        } else if (canBeatBest(index, room)) {
             BallMask next = neighbours_[index] & within_[static_cast<std::size_t>(room)] & ~used_;
             for (; next != 0 && !done(); next &= next - 1) {
                 visit(static_cast<std::size_t>(std::countr_zero(next)), sum + number);
@@ -120,7 +185,8 @@ class ChainSearch {
     int target_;
     int budget_;
     std::vector<BallMask> neighbours_;
-    std::vector<BallMask> within_;  // by room: the balls whose number fits into it
+    std::vector<BallMask> within_;    // by room: the balls whose number fits into it
+    std::vector<BallMask> numbered_;  // by number: the balls showing it
     std::vector<int> free_;         // balls off the path by number, up to the target
     BallMask used_ = 0;             // balls on the path
     std::size_t longestPossible_ = 0;

@@ -26,6 +26,7 @@ GameMainModel::GameMainModel(const ItemSelectedState& state, std::shared_ptr<Ran
     vanishAnimationBallsInfoList.reserve(listCapacity);
     lastBonusBallsInfoList.reserve(listCapacity);
     spareBallsInfoList.reserve(listCapacity);
+    placedPositions.reserve(listCapacity);
 
     angleOffset = random->uniform(0, 359);
     itemSelectedState = state;
@@ -105,6 +106,7 @@ void GameMainModel::createBallsInInit() {
 
 void GameMainModel::createBallInfo(int id) {
     selectEnableNeedsWalk();
+    placedPositionsCurrent = false;
     BallInfoPtr ball;
     // A spare that only this list still holds is free to take; the scene may be animating
     // the others.
@@ -166,6 +168,7 @@ void GameMainModel::addBallsInfo(int count) {
 
 void GameMainModel::eraseVanishBallsFromInfoList() {
     selectEnableNeedsWalk();
+    placedPositionsCurrent = false;
     const auto inVanishList = [this](const BallInfoPtr& ball) {
         return std::find(vanishAnimationBallsInfoList.begin(), vanishAnimationBallsInfoList.end(),
                          ball) != vanishAnimationBallsInfoList.end();

@@ -210,6 +210,10 @@ class GameMainModel {
     // would give: nothing it reads (places, numbers, kinds, presence, the chain, the target)
     // has changed since. A frame in which nothing moved then skips the walk.
     bool selectEnableCurrent = false;
+    // The places last copied into the records, while the list has kept the same records in
+    // the same order since; a frame that reports them again has nothing to copy.
+    std::vector<BallPosition> placedPositions;
+    bool placedPositionsCurrent = false;
     int angleOffset = 0;
 
     GameStatus gameStatus = GameStatus::Ready;

@@ -1,6 +1,7 @@
 // The play clock and what it drives: statuses, the frame step, points, combo, fever, the
 // special weapon, the last bonus and the continue.
 #include <cmath>
+#include <cstring>
 
 #include "game/play/GameMainModel.h"
 
@@ -106,12 +107,17 @@ void GameMainModel::receiveDtAndBallsPosition(float dt,
 
     // One position per record; a list of the wrong length only updates the records it covers.
     const std::size_t reported = std::min(positions.size(), ballsInfoList.size());
-    bool moved = false;
-    for (std::size_t n = 0; n < reported; ++n) {
-        BallInfo& ball = *ballsInfoList[n];
-        moved = moved || ball.x != positions[n].x || ball.y != positions[n].y;
-        ball.x = positions[n].x;
-        ball.y = positions[n].y;
+    const bool moved =
+        !placedPositionsCurrent || reported != placedPositions.size() ||
+        (reported != 0 && std::memcmp(positions.data(), placedPositions.data(),
+                                      reported * sizeof(BallPosition)) != 0);
+    if (moved) {
+        for (std::size_t n = 0; n < reported; ++n) {
+            ballsInfoList[n]->x = positions[n].x;
+            ballsInfoList[n]->y = positions[n].y;
+        }
+        placedPositions.assign(positions.begin(), positions.begin() + static_cast<long>(reported));
+        placedPositionsCurrent = true;
     }
 
     if (moved || !selectEnableCurrent) {
