@@ -1,5 +1,10 @@
 #include "game/play/AutoPlayer.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 using BallType = GameMainModel::BallType;
@@ -14,69 +19,181 @@ struct Candidate {
     float y;
 };
 
+// Balls are sets of bits below; the jar holds far fewer than this many.
+using BallMask = std::uint64_t;
+constexpr std::size_t maxSearchBalls = 64;
+
+// Depth-first search for the longest chain, cut by a bound on how far a path can still grow:
+// with room r left below the target a path takes at most as many more balls as the smallest
+// free numbers fit into r. A path whose best possible length cannot beat the longest chain
+// found is not extended, and the search ends as soon as a chain as long as the whole jar's
+// numbers allow turns up. The bound never cuts a path that could have won, so the chain found
+// is the one an exhaustive search in the same order would find; the budget only caps a jar so
+// crowded with small numbers that even the cut search would run long.
 class ChainSearch {
   public:
     ChainSearch(const std::vector<Candidate>& balls, int target, int budget)
-        : balls_(balls), target_(target), budget_(budget) {
+        : balls_(balls), target_(std::max(target, 0)), budget_(budget) {
         const std::size_t count = balls.size();
-        neighbours_.assign(count, {});
+        neighbours_.assign(count, 0);
+        free_.assign(static_cast<std::size_t>(target_) + 1, 0);
+        within_.assign(free_.size(), 0);
+        numbered_.assign(free_.size(), 0);
         for (std::size_t a = 0; a < count; ++a) {
             for (std::size_t b = 0; b < count; ++b) {
                 const float dx = balls[a].x - balls[b].x;
                 const float dy = balls[a].y - balls[b].y;
                 if (a != b && dx * dx + dy * dy <= neighbourDistance * neighbourDistance) {
-                    neighbours_[a].push_back(b);
+                    neighbours_[a] |= BallMask{1} << b;
+                }
+            }
+            // Numbers above the target never join a chain and are not counted.
+            const int number = balls[a].number;
+            if (number <= target_) {
+                ++free_[static_cast<std::size_t>(number)];
+                numbered_[static_cast<std::size_t>(number)] |= BallMask{1} << a;
+                for (std::size_t room = static_cast<std::size_t>(number); room < within_.size();
+                     ++room) {
+                    within_[room] |= BallMask{1} << a;
                 }
             }
         }
-        used_.assign(count, false);
+        longestPossible_ = longestPossible();
     }
 
     std::vector<int> run() {
-        for (std::size_t start = 0; start < balls_.size() && budget_ > 0; ++start) {
-            visit(start, 0);
+        for (std::size_t start = 0;
+             longestPossible_ >= 2 && start < balls_.size() && budget_ > 0 && !done(); ++start) {
+            if (balls_[start].number <= target_) {
+                visit(start, 0);
+            }
         }
         std::vector<int> ids;
-        ids.reserve(best_.size());
-        for (const std::size_t index : best_) {
-            ids.push_back(balls_[index].id);
+        ids.reserve(bestLength_);
+        for (std::size_t i = 0; i < bestLength_; ++i) {
+            ids.push_back(balls_[best_[i]].id);
         }
         return ids;
     }
 
   private:
+    // Most balls that the free numbers can add without passing `room`: the smallest first.
+    int moreBallsWithin(int room) const {
+        int balls = 0;
+        for (int number = 1; number <= room; ++number) {
+            for (int left = free_[static_cast<std::size_t>(number)]; left > 0 && number <= room;
+                 --left) {
+                ++balls;
+                room -= number;
+            }
+        }
+        return balls;
+    }
+
+    // Most balls of `set` that fit into `room`: the smallest numbers first.
+    int ballsOfWithin(BallMask set, int room) const {
+        int balls = 0;
+        for (int number = 1; number <= room; ++number) {
+            for (BallMask left = set & numbered_[static_cast<std::size_t>(number)];
+                 left != 0 && number <= room; left &= left - 1) {
+                ++balls;
+                room -= number;
+            }
+        }
+        return balls;
+    }
+
+    // The balls of `allowed` that a path from ball `from` can reach.
+    BallMask reachable(std::size_t from, BallMask allowed) const {
+        BallMask reached = 0;
+        for (BallMask frontier = neighbours_[from] & allowed; frontier != 0;) {
+            reached |= frontier;
+            BallMask next = 0;
+            for (; frontier != 0; frontier &= frontier - 1) {
+                next |= neighbours_[static_cast<std::size_t>(std::countr_zero(frontier))];
+            }
+            frontier = next & allowed & ~reached;
+        }
+        return reached;
+    }
+
+    // The longest chain the jar could hold: a chain of L balls has no number above the
+    // target less L - 1, and lies within one group of such balls joined as neighbours.
+    std::size_t longestPossible() const {
+        for (int length = moreBallsWithin(target_); length >= 2; --length) {
+            BallMask rest = within_[static_cast<std::size_t>(target_ - length + 1)];
+            while (rest != 0) {
+                const auto seed = static_cast<std::size_t>(std::countr_zero(rest));
+                const BallMask group = reachable(seed, rest) | BallMask{1} << seed;
+                if (ballsOfWithin(group, target_) >= length) {
+                    return static_cast<std::size_t>(length);
+                }
+                rest &= ~group;
+            }
+        }
+        return 0;
+    }
+
+    // True when the path of length_ balls ending on ball `index` with `room` left can still
+    // grow past the longest chain found.
+    bool canBeatBest(std::size_t index, int room) const {
+        const std::size_t toBeat = std::max<std::size_t>(bestLength_, 1);
+        if (length_ + static_cast<std::size_t>(moreBallsWithin(room)) <= toBeat) {
+            return false;
+        }
+        // A longer chain holds toBeat other balls of at least 1 each, so its numbers stay
+        // within the target less toBeat; the path can only grow onto free such balls it can
+        // reach.
+        const int largest = std::min(room, target_ - static_cast<int>(toBeat));
+        if (largest < 1) {
+            return false;
+        }
+        const BallMask allowed = within_[static_cast<std::size_t>(largest)] & ~used_;
+        return length_ + static_cast<std::size_t>(ballsOfWithin(reachable(index, allowed), room)) >
+               toBeat;
+    }
+
+    bool done() const { return bestLength_ >= 2 && bestLength_ >= longestPossible_; }
+
+    // Extends the path onto ball `index`, whose number fits the room left after `sum`.
     void visit(std::size_t index, int sum) {
         if (--budget_ < 0) {
             return;
         }
-        sum += balls_[index].number;
-        if (sum > target_) {
-            return;
-        }
-        used_[index] = true;
-        path_.push_back(index);
-        if (sum == target_) {
-            if (path_.size() >= 2 && path_.size() > best_.size()) {
+        const int number = balls_[index].number;
+        const int room = target_ - sum - number;
+        used_ |= BallMask{1} << index;
+        path_[length_++] = static_cast<std::uint8_t>(index);
+        --free_[static_cast<std::size_t>(number)];
+        if (room == 0) {
+            if (length_ >= 2 && length_ > bestLength_) {
                 best_ = path_;
+                bestLength_ = length_;
             }
-        } else {
-            for (const std::size_t next : neighbours_[index]) {
-                if (!used_[next]) {
-                    visit(next, sum);
-                }
+        } else if (canBeatBest(index, room)) {
+            BallMask next = neighbours_[index] & within_[static_cast<std::size_t>(room)] & ~used_;
+            for (; next != 0 && !done(); next &= next - 1) {
+                visit(static_cast<std::size_t>(std::countr_zero(next)), sum + number);
             }
         }
-        path_.pop_back();
-        used_[index] = false;
+        ++free_[static_cast<std::size_t>(number)];
+        --length_;
+        used_ &= ~(BallMask{1} << index);
     }
 
     const std::vector<Candidate>& balls_;
     int target_;
     int budget_;
-    std::vector<std::vector<std::size_t>> neighbours_;
-    std::vector<bool> used_;
-    std::vector<std::size_t> path_;
-    std::vector<std::size_t> best_;
+    std::vector<BallMask> neighbours_;
+    std::vector<BallMask> within_;    // by room: the balls whose number fits into it
+    std::vector<BallMask> numbered_;  // by number: the balls showing it
+    std::vector<int> free_;         // balls off the path by number, up to the target
+    BallMask used_ = 0;             // balls on the path
+    std::size_t longestPossible_ = 0;
+    std::array<std::uint8_t, maxSearchBalls> path_{};
+    std::size_t length_ = 0;
+    std::array<std::uint8_t, maxSearchBalls> best_{};
+    std::size_t bestLength_ = 0;
 };
 
 }  // namespace
@@ -84,7 +201,10 @@ class ChainSearch {
 std::vector<int> AutoPlayer::findBestChain(const GameMainModel& model) const {
     std::vector<Candidate> balls;
     for (const auto& ball : model.peekBallsInfoList()) {
-        if (ball->presence && ball->selectEnable && ball->type == BallType::Normal) {
+        // Only a number of at least 1 moves a chain towards its target. The jar holds 26
+        // balls; a search over more than 64 would only see the first 64.
+        if (ball->presence && ball->selectEnable && ball->type == BallType::Normal &&
+            ball->number >= 1 && balls.size() < maxSearchBalls) {
             balls.push_back({ball->id, ball->number, ball->x, ball->y});
         }
     }

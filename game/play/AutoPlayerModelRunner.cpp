@@ -28,13 +28,14 @@ void AutoPlayerModelRunner::frame() {
     if (observer_) {
         observer_(model_, vanished, added);
     }
+    // A place depends only on the list position, so the grid is laid out once and grows
+    // only when the list does; the model reads as many places as it has records.
     const std::size_t count = model_.peekBallsInfoList().size();
-    positions_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = positions_.size(); i < count; ++i) {
         const int column = static_cast<int>(i) % gridColumns;
         const int row = static_cast<int>(i) / gridColumns;
-        positions_[i] = {gridLeft + gridSpacing * static_cast<float>(column),
-                         gridBottom + gridSpacing * static_cast<float>(row)};
+        positions_.push_back({gridLeft + gridSpacing * static_cast<float>(column),
+                              gridBottom + gridSpacing * static_cast<float>(row)});
     }
     model_.receiveDtAndBallsPosition(options_.frameSeconds, positions_);
     ++result_.frames;

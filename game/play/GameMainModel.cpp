@@ -25,6 +25,8 @@ GameMainModel::GameMainModel(const ItemSelectedState& state, std::shared_ptr<Ran
     selectedBallsInfoList.reserve(listCapacity);
     vanishAnimationBallsInfoList.reserve(listCapacity);
     lastBonusBallsInfoList.reserve(listCapacity);
+    spareBallsInfoList.reserve(listCapacity);
+    placedPositions.reserve(listCapacity);
 
     angleOffset = random->uniform(0, 359);
     itemSelectedState = state;
@@ -34,6 +36,7 @@ GameMainModel::GameMainModel(const ItemSelectedState& state, std::shared_ptr<Ran
 }
 
 void GameMainModel::setConfig(ItemSelectedState state) {
+    selectEnableNeedsWalk();
     namespace D = GameConfig::Default;
     namespace C = GameConfig::Custom;
 
@@ -102,7 +105,21 @@ void GameMainModel::createBallsInInit() {
 }
 
 void GameMainModel::createBallInfo(int id) {
-    auto ball = std::make_shared<BallInfo>();
+    selectEnableNeedsWalk();
+    placedPositionsCurrent = false;
+    BallInfoPtr ball;
+    // A spare that only this list still holds is free to take; the scene may be animating
+    // the others.
+    const auto spare =
+        std::find_if(spareBallsInfoList.begin(), spareBallsInfoList.end(),
+                     [](const BallInfoPtr& record) { return record.use_count() == 1; });
+    if (spare != spareBallsInfoList.end()) {
+        ball = std::move(*spare);
+        spareBallsInfoList.erase(spare);
+        *ball = BallInfo{};
+    } else {
+        ball = std::make_shared<BallInfo>();
+    }
     ball->id = id;
     if (id < config.ballsNumber) {
         // Start balls lie on a spiral, turned by the play's angle offset; the vertical radius is
@@ -150,12 +167,27 @@ void GameMainModel::addBallsInfo(int count) {
 }
 
 void GameMainModel::eraseVanishBallsFromInfoList() {
+    selectEnableNeedsWalk();
+    placedPositionsCurrent = false;
     const auto inVanishList = [this](const BallInfoPtr& ball) {
         return std::find(vanishAnimationBallsInfoList.begin(), vanishAnimationBallsInfoList.end(),
                          ball) != vanishAnimationBallsInfoList.end();
     };
-    std::erase_if(ballsInfoList,
-                  [&](const BallInfoPtr& ball) { return !ball->presence && inVanishList(ball); });
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < ballsInfoList.size(); ++n) {
+        BallInfoPtr& ball = ballsInfoList[n];
+        if (!ball->presence && inVanishList(ball)) {
+            if (spareBallsInfoList.size() < listCapacity) {
+                spareBallsInfoList.push_back(std::move(ball));
+            }
+        } else {
+            if (kept != n) {
+                ballsInfoList[kept] = std::move(ball);
+            }
+            ++kept;
+        }
+    }
+    ballsInfoList.resize(kept);
 }
 
 GameMainModel::BallInfoList GameMainModel::getVanishAnimationBallsInfoList() {
@@ -176,6 +208,7 @@ int GameMainModel::getAddBallsNumber() {
 }
 
 bool GameMainModel::touchBall(int id) {
+    selectEnableNeedsWalk();
     if (gameStatus == GameStatus::TimeUp || specialBallSelected || centerSelected) {
         return false;
     }
@@ -221,8 +254,10 @@ void GameMainModel::refreshSelectEnable() {
                 ball->selectEnable = false;
             }
         }
+        selectEnableCurrent = true;
     } else if (touching) {
         checkLengthSelectedBallToRest();
+        selectEnableCurrent = true;
     }
 }
 
@@ -250,6 +285,7 @@ void GameMainModel::checkLengthSelectedBallToRest() {
 }
 
 void GameMainModel::setAllPresentSelectable() {
+    selectEnableNeedsWalk();
     for (const BallInfoPtr& ball : ballsInfoList) {
         if (ball->presence) {
             ball->selectEnable = true;
@@ -258,11 +294,13 @@ void GameMainModel::setAllPresentSelectable() {
 }
 
 void GameMainModel::vanish(BallInfo& ball) {
+    selectEnableNeedsWalk();
     ball.presence = false;
     ball.vanishing = true;
 }
 
 void GameMainModel::releaseBall() {
+    selectEnableNeedsWalk();
     if (gameStatus == GameStatus::TimeUp) {
         return;
     }
@@ -358,6 +396,7 @@ void GameMainModel::releaseBall() {
 }
 
 int GameMainModel::subtractionBallEffect(int strength) {
+    selectEnableNeedsWalk();
     int erased = 0;
     int points = 0;
     const int perBall = atLastBonus ? config.subtractionEffectPerPointsAtLastbonus
@@ -399,6 +438,7 @@ void GameMainModel::releaseCenter() {
 }
 
 void GameMainModel::launchShuffle() {
+    selectEnableNeedsWalk();
     int shuffled = 0;
     for (const BallInfoPtr& ball : ballsInfoList) {
         if (!ball->presence || ball->type != BallType::Normal) {

@@ -176,6 +176,7 @@ class GameMainModel {
     void createBallInfo(int id);
     int drawNumber();
     void refreshSelectEnable();
+    void selectEnableNeedsWalk() { selectEnableCurrent = false; }
     void checkLengthSelectedBallToRest();
     void setAllPresentSelectable();
     void vanish(BallInfo& ball);
@@ -191,6 +192,9 @@ class GameMainModel {
     BallInfoList selectedBallsInfoList;
     BallInfoList vanishAnimationBallsInfoList;
     BallInfoList lastBonusBallsInfoList;
+    // Records taken out of the jar, kept so that a new ball can reuse one that nobody else
+    // holds any more instead of asking the heap for a record of its own.
+    BallInfoList spareBallsInfoList;
 
     int ballsNumber = 0;
     int addBallsNumber = 0;
@@ -202,6 +206,14 @@ class GameMainModel {
     float centerTimer = 0.0f;
     int presentPoints = 0;
     int ballsAddingPointsMaxThreshold = 0;
+    // True while the balls' selectEnable flags are what a walk over the jar as it is now
+    // would give: nothing it reads (places, numbers, kinds, presence, the chain, the target)
+    // has changed since. A frame in which nothing moved then skips the walk.
+    bool selectEnableCurrent = false;
+    // The places last copied into the records, while the list has kept the same records in
+    // the same order since; a frame that reports them again has nothing to copy.
+    std::vector<BallPosition> placedPositions;
+    bool placedPositionsCurrent = false;
     int angleOffset = 0;
 
     GameStatus gameStatus = GameStatus::Ready;

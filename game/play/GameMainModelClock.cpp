@@ -1,6 +1,7 @@
 // The play clock and what it drives: statuses, the frame step, points, combo, fever, the
 // special weapon, the last bonus and the continue.
 #include <cmath>
+#include <cstring>
 
 #include "game/play/GameMainModel.h"
 
@@ -12,6 +13,7 @@ constexpr float startDelaySeconds = 2.0f;
 }  // namespace
 
 void GameMainModel::setUpGameParamsAtInit() {
+    selectEnableNeedsWalk();
     gameStatus = GameStatus::Ready;
     gamePrevStatus = GameStatus::Ready;
     timeLeft = timeAtStart;
@@ -53,6 +55,7 @@ void GameMainModel::createPendingBalls(int& pending) {
 }
 
 void GameMainModel::dropChainAtTimeUp() {
+    selectEnableNeedsWalk();
     presentPoints = 0;
     touching = false;
     specialBallSelected = false;
@@ -104,16 +107,27 @@ void GameMainModel::receiveDtAndBallsPosition(float dt,
 
     // One position per record; a list of the wrong length only updates the records it covers.
     const std::size_t reported = std::min(positions.size(), ballsInfoList.size());
-    for (std::size_t n = 0; n < reported; ++n) {
-        ballsInfoList[n]->x = positions[n].x;
-        ballsInfoList[n]->y = positions[n].y;
+    const bool moved =
+        !placedPositionsCurrent || reported != placedPositions.size() ||
+        (reported != 0 && std::memcmp(positions.data(), placedPositions.data(),
+                                      reported * sizeof(BallPosition)) != 0);
+    if (moved) {
+        for (std::size_t n = 0; n < reported; ++n) {
+            ballsInfoList[n]->x = positions[n].x;
+            ballsInfoList[n]->y = positions[n].y;
+        }
+        placedPositions.assign(positions.begin(), positions.begin() + static_cast<long>(reported));
+        placedPositionsCurrent = true;
     }
 
-    refreshSelectEnable();
+    if (moved || !selectEnableCurrent) {
+        refreshSelectEnable();
+    }
 
     if (feverMode) {
         if (feverPoints == config.feverPointsThreshold) {
             ballsAddingPointsMaxThreshold = config.ballsAddingPointsMaxThreshold_bonus;
+            selectEnableNeedsWalk();
             setGameStatus(GameStatus::FeverIn);
         }
         feverPoints -= dt * config.feverPointsThreshold / config.feverModeLength;
@@ -121,6 +135,7 @@ void GameMainModel::receiveDtAndBallsPosition(float dt,
             feverPoints = 0.0f;
             feverMode = false;
             ballsAddingPointsMaxThreshold = config.ballsAddingPointsMaxThreshold_normal;
+            selectEnableNeedsWalk();
             setGameStatus(GameStatus::FeverOut);
         }
     }
@@ -197,6 +212,7 @@ void GameMainModel::calculateSpecialWeaponPoints() {
 }
 
 void GameMainModel::pressSpecialWeaponButton() {
+    selectEnableNeedsWalk();
     if (gameStatus == GameStatus::TimeUp || !isWeaponCharged()) {
         return;
     }
@@ -238,6 +254,7 @@ bool GameMainModel::hasLastBonus() const {
 }
 
 bool GameMainModel::lastBonusLaunch() {
+    selectEnableNeedsWalk();
     gameStatus = GameStatus::LastBonus;
     if (lastBonusBallsInfoList.empty() && !isWeaponCharged()) {
         return false;
@@ -264,6 +281,7 @@ bool GameMainModel::lastBonusLaunch() {
 }
 
 void GameMainModel::gameExtend() {
+    selectEnableNeedsWalk();
     gameExtendCounts += 1;
     gameStatus = GameStatus::Ready;
     gamePrevStatus = GameStatus::Ready;

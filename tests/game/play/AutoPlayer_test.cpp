@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "ModelTestKit.h"
 #include "game/play/AutoPlayerModelRunner.h"
@@ -56,6 +57,68 @@ TEST(AutoPlayer, TracesTheLongestChainThatReachesTheTarget) {
         std::reverse(expected.begin(), expected.end());
     }
     EXPECT_EQ(traced, expected);
+}
+
+// The longest chain by trying every path, for jars small enough to afford it.
+std::size_t longestChainByEveryPath(const std::vector<int>& numbers,
+                                    const std::vector<Model::BallPosition>& places, int target) {
+    std::vector<bool> used(numbers.size(), false);
+    std::size_t longest = 0;
+    const auto grow = [&](auto& self, std::size_t last, int sum, std::size_t length) -> void {
+        if (sum == target) {
+            longest = length >= 2 ? std::max(longest, length) : longest;
+            return;
+        }
+        for (std::size_t next = 0; next < numbers.size(); ++next) {
+            const float dx = places[next].x - places[last].x;
+            const float dy = places[next].y - places[last].y;
+            if (!used[next] && sum + numbers[next] <= target && dx * dx + dy * dy <= 150.0f * 150.0f) {
+                used[next] = true;
+                self(self, next, sum + numbers[next], length + 1);
+                used[next] = false;
+            }
+        }
+    };
+    for (std::size_t start = 0; start < numbers.size(); ++start) {
+        used[start] = true;
+        grow(grow, start, numbers[start], 1);
+        used[start] = false;
+    }
+    return longest;
+}
+
+TEST(AutoPlayer, CutSearchFindsAsLongAChainAsTryingEveryPath) {
+    // Small numbers on a tight grid give many paths, the case the search's bound must not cut
+    // wrongly; the budget is out of the way so that only the bound limits the search.
+    AutoPlayer::Settings settings;
+    settings.searchBudget = 1 << 30;
+    const AutoPlayer player(settings);
+    for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+        Play play(items({}), seed);
+        play.start();
+        std::mt19937 draw(seed);
+        const std::size_t count = 6 + seed % 9;
+        std::vector<int> numbers;
+        std::vector<Model::BallPosition> places;
+        for (std::size_t i = 0; i < count; ++i) {
+            numbers.push_back(std::uniform_int_distribution<int>(0, 9)(draw) < 6
+                                  ? 1
+                                  : std::uniform_int_distribution<int>(2, 6)(draw));
+            places.push_back({100.0f + 100.0f * static_cast<float>(i % 4),
+                              100.0f + 100.0f * static_cast<float>(i / 4)});
+        }
+        play.arrange(numbers, places);
+        const int target = play.model.getBallsAddingPointsMaxThreshold();
+
+        const std::vector<int> chain = player.findBestChain(play.model);
+        EXPECT_EQ(chain.size(), longestChainByEveryPath(numbers, places, target))
+            << "seed " << seed;
+        if (!chain.empty()) {
+            EXPECT_TRUE(play.trace(chain)) << "seed " << seed;
+            EXPECT_EQ(play.model.getPresentPoints(), target) << "seed " << seed;
+            EXPECT_EQ(play.chainIds(), chain) << "seed " << seed;
+        }
+    }
 }
 
 TEST(AutoPlayer, ChoosesWeaponThenHoneyThenTheHoleWhenStuck) {
