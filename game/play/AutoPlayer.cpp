@@ -26,25 +26,26 @@ constexpr std::size_t maxSearchBalls = 64;
 // Depth-first search for the longest chain, cut by a bound on how far a path can still grow:
 // with room r left below the target a path takes at most as many more balls as the smallest
 // free numbers fit into r. A path whose best possible length cannot beat the longest chain
-// found is not extended, and the search ends as soon as a chain as long as the whole jar's
-// numbers allow turns up. The bound never cuts a path that could have won, so the chain found
-// is the one an exhaustive search in the same order would find; the budget only caps a jar so
-// crowded with small numbers that even the cut search would run long.
+// found is not extended, and the search ends as soon as a chain turns up as long as any group
+// of neighbouring balls could hold. Neither cut drops a path that could have won, so the
+// chain found is the one an exhaustive search in the same order would find; the budget only
+// caps a jar so crowded with small numbers that even the cut search would run long.
 class ChainSearch {
   public:
     ChainSearch(const std::vector<Candidate>& balls, int target, int budget)
         : balls_(balls), target_(std::max(target, 0)), budget_(budget) {
         const std::size_t count = balls.size();
         neighbours_.assign(count, 0);
-        free_.assign(static_cast<std::size_t>(target_) + 1, 0);
+        free_.assign(static_cast<std::size_t>(std::max(target_, 1)) + 1, 0);
         within_.assign(free_.size(), 0);
         numbered_.assign(free_.size(), 0);
         for (std::size_t a = 0; a < count; ++a) {
-            for (std::size_t b = 0; b < count; ++b) {
+            for (std::size_t b = a + 1; b < count; ++b) {
                 const float dx = balls[a].x - balls[b].x;
                 const float dy = balls[a].y - balls[b].y;
-                if (a != b && dx * dx + dy * dy <= neighbourDistance * neighbourDistance) {
+                if (dx * dx + dy * dy <= neighbourDistance * neighbourDistance) {
                     neighbours_[a] |= BallMask{1} << b;
+                    neighbours_[b] |= BallMask{1} << a;
                 }
             }
             // Numbers above the target never join a chain and are not counted.
@@ -79,13 +80,13 @@ class ChainSearch {
   private:
     // Most balls that the free numbers can add without passing `room`: the smallest first.
     int moreBallsWithin(int room) const {
-        int balls = 0;
-        for (int number = 1; number <= room; ++number) {
-            for (int left = free_[static_cast<std::size_t>(number)]; left > 0 && number <= room;
-                 --left) {
-                ++balls;
-                room -= number;
-            }
+        // Ones are most of a long chain: taken in one step.
+        int balls = std::min(free_[1], room);
+        room -= balls;
+        for (int number = 2; number <= room; ++number) {
+            const int fit = std::min(free_[static_cast<std::size_t>(number)], room / number);
+            balls += fit;
+            room -= fit * number;
         }
         return balls;
     }
@@ -134,25 +135,6 @@ class ChainSearch {
         return 0;
     }
 
-    // True when the path of length_ balls ending on ball `index` with `room` left can still
-    // grow past the longest chain found.
-    bool canBeatBest(std::size_t index, int room) const {
-        const std::size_t toBeat = std::max<std::size_t>(bestLength_, 1);
-        if (length_ + static_cast<std::size_t>(moreBallsWithin(room)) <= toBeat) {
-            return false;
-        }
-        // A longer chain holds toBeat other balls of at least 1 each, so its numbers stay
-        // within the target less toBeat; the path can only grow onto free such balls it can
-        // reach.
-        const int largest = std::min(room, target_ - static_cast<int>(toBeat));
-        if (largest < 1) {
-            return false;
-        }
-        const BallMask allowed = within_[static_cast<std::size_t>(largest)] & ~used_;
-        return length_ + static_cast<std::size_t>(ballsOfWithin(reachable(index, allowed), room)) >
-               toBeat;
-    }
-
     bool done() const { return bestLength_ >= 2 && bestLength_ >= longestPossible_; }
 
     // Extends the path onto ball `index`, whose number fits the room left after `sum`.
@@ -170,7 +152,8 @@ class ChainSearch {
                 best_ = path_;
                 bestLength_ = length_;
             }
-        } else if (canBeatBest(index, room)) {
+        } else if (length_ + static_cast<std::size_t>(moreBallsWithin(room)) >
+                   std::max<std::size_t>(bestLength_, 1)) {
             BallMask next = neighbours_[index] & within_[static_cast<std::size_t>(room)] & ~used_;
             for (; next != 0 && !done(); next &= next - 1) {
                 visit(static_cast<std::size_t>(std::countr_zero(next)), sum + number);
@@ -187,8 +170,8 @@ class ChainSearch {
     std::vector<BallMask> neighbours_;
     std::vector<BallMask> within_;    // by room: the balls whose number fits into it
     std::vector<BallMask> numbered_;  // by number: the balls showing it
-    std::vector<int> free_;         // balls off the path by number, up to the target
-    BallMask used_ = 0;             // balls on the path
+    std::vector<int> free_;           // balls off the path by number, up to the target
+    BallMask used_ = 0;               // balls on the path
     std::size_t longestPossible_ = 0;
     std::array<std::uint8_t, maxSearchBalls> path_{};
     std::size_t length_ = 0;

@@ -10,7 +10,9 @@
 class AutoPlayer {
   public:
     struct Settings {
-        // Chains the search may try per plan; keeps a plan cheap when many 1s lie together.
+        // Balls the chain search may step onto per plan. The search cuts every path that
+        // cannot beat the longest chain found and seldom needs a tenth of this; the cap keeps a
+        // plan cheap when very many 1s lie together.
         int searchBudget = 6000;
         // A rare honey is tapped when no chain at least this long is found.
         int preferChainFromLength = 4;

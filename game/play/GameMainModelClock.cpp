@@ -107,10 +107,9 @@ void GameMainModel::receiveDtAndBallsPosition(float dt,
 
     // One position per record; a list of the wrong length only updates the records it covers.
     const std::size_t reported = std::min(positions.size(), ballsInfoList.size());
-    const bool moved =
-        !placedPositionsCurrent || reported != placedPositions.size() ||
-        (reported != 0 && std::memcmp(positions.data(), placedPositions.data(),
-                                      reported * sizeof(BallPosition)) != 0);
+    const bool moved = !placedPositionsCurrent || reported != placedPositions.size() ||
+                       (reported != 0 && std::memcmp(positions.data(), placedPositions.data(),
+                                                     reported * sizeof(BallPosition)) != 0);
     if (moved) {
         for (std::size_t n = 0; n < reported; ++n) {
             ballsInfoList[n]->x = positions[n].x;

@@ -72,7 +72,8 @@ std::size_t longestChainByEveryPath(const std::vector<int>& numbers,
         for (std::size_t next = 0; next < numbers.size(); ++next) {
             const float dx = places[next].x - places[last].x;
             const float dy = places[next].y - places[last].y;
-            if (!used[next] && sum + numbers[next] <= target && dx * dx + dy * dy <= 150.0f * 150.0f) {
+            if (!used[next] && sum + numbers[next] <= target &&
+                dx * dx + dy * dy <= 150.0f * 150.0f) {
                 used[next] = true;
                 self(self, next, sum + numbers[next], length + 1);
                 used[next] = false;

@@ -515,3 +515,61 @@ TEST(Creation, NewBallsFollowTheNumberDistribution) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Creation, NewBallsTakeFreshRecordsAndNeverOnesTheSceneStillHolds) {
+    Play play;
+    play.start();
+    play.chain({3, 7});
+    const Model::BallInfoList held = play.model.getVanishAnimationBallsInfoList();
+    ASSERT_EQ(held.size(), 2u);
+    // More chains erase and replace balls; their vanish lists are let go at once.
+    for (int round = 0; round < 6; ++round) {
+        play.chain({2, 3, 5});
+        play.model.getVanishAnimationBallsInfoList();
+        play.model.getAddBallsNumber();
+        play.step(0.0f);
+        for (const auto& record : play.model.peekBallsInfoList()) {
+            for (const auto& old : held) {
+                EXPECT_NE(record.get(), old.get()) << "round " << round;
+            }
+            EXPECT_TRUE(record->presence);
+            EXPECT_FALSE(record->vanishing);
+            EXPECT_FALSE(record->selected);
+            if (record->type == BallType::Normal) {
+                EXPECT_EQ(record->coinsNumber, 0);
+                EXPECT_GE(record->number, 1);
+            }
+        }
+    }
+    for (const auto& old : held) {
+        EXPECT_FALSE(old->presence);
+        EXPECT_TRUE(old->vanishing);
+    }
+}
+
+TEST(Clock, TheSamePlacesReportedAfterTheListChangedAreCopiedToTheRecordsNowThere) {
+    Play play;
+    play.start();
+    std::vector<Model::BallPosition> places;
+    for (std::size_t i = 0; i < play.model.peekBallsInfoList().size(); ++i) {
+        places.push_back({100.0f * static_cast<float>(i % 6), 100.0f * static_cast<float>(i / 6)});
+    }
+    play.model.receiveDtAndBallsPosition(0.0f, places);
+    // Erasing the first and third records shifts the others down and adds two at the end.
+    const auto& balls = play.model.peekBallsInfoList();
+    balls[0]->number = 4;
+    balls[1]->number = 2;
+    balls[6]->number = 4;
+    ASSERT_TRUE(play.trace({balls[0]->id, balls[1]->id, balls[6]->id}));
+    play.model.releaseBall();
+    play.model.receiveDtAndBallsPosition(0.0f, places);
+    ASSERT_EQ(play.model.peekBallsInfoList().size(), places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(play.model.peekBallsInfoList()[i]->x, places[i].x) << i;
+        EXPECT_EQ(play.model.peekBallsInfoList()[i]->y, places[i].y) << i;
+    }
+}
+
+}  // namespace
