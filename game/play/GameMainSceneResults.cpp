@@ -1,20 +1,12 @@
 // The final score with its item and level bonuses, the experience and level-ups, the stored
 // high scores, and the hand-off of the record to the score submission.
-#include <cstdio>
-
 #include "engine/io/SettingsStore.h"
 #include "game/app/ExpInfo.h"
 #include "game/app/ItemSetInfo.h"
 #include "game/app/UserDataKeys.h"
 #include "game/play/GameMainScene.h"
-#include "game/play/PlaySceneLaunch.h"
 
 namespace {
-
-GameMainScene::ResultsListener& resultsListener() {
-    static GameMainScene::ResultsListener listener;
-    return listener;
-}
 
 bool chosen(const ItemSelectedState& state, std::size_t item) {
     return item < state.size() && state[item];
@@ -26,10 +18,6 @@ int percentOf(int base, int percent) {
 }
 
 }  // namespace
-
-void GameMainScene::setResultsListener(ResultsListener listener) {
-    resultsListener() = std::move(listener);
-}
 
 void GameMainScene::calculateFinalScore() {
     if (hasResults_) return;  // one record per play
@@ -110,16 +98,8 @@ void GameMainScene::calculateFinalScore() {
     if (record.getHighScoreAnimationInfo().isEnabled) checkRankingUp(record, finalScore);
     results_ = record;
     hasResults_ = true;
-    // The game keeps no log; a play under the bot reports how it ended, for whoever runs it.
-    if (PlaySceneLaunch::isAutoplay()) {
-        std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n",
-                    finalScore, record.getItemBonusScore(), record.getLevelBonusScore(),
-                    record.getExperiencePoints(), record.getGameCoinsNumber());
-        std::fflush(stdout);
-    }
-    // Unit tests take the record here and stay off the network.
-    if (resultsListener()) {
-        resultsListener()(record);
+    if (routes_.results) {
+        routes_.results(*this, record);
         return;
     }
     sendDataAfterClear(record, finalScore);
