@@ -128,13 +128,7 @@ GameMainScene::~GameMainScene() {
     clearBodies();
     ballsList.clear();
     ballsStock.clear();
-    blurBallsPool.clear();
-    messageAtReleaseBallPool.clear();
-    hexEffectsPool.clear();
-    burstEffectsPool.clear();
-    specialWeaponTargetsPool.clear();
-    flyCoinsPool.clear();
-    addingPointsTextPool.clear();
+    pools_.clear();
     specialWeaponVictims.clear();
     if (world) PhysicsShapeCache::getInstance()->removeAllShapes();
     world.reset();
@@ -372,10 +366,6 @@ void GameMainScene::createPools() {
     Node* burst = effectsContainer->getChildByName("BurstEffectsContainer");
     Node* targets = effectsContainer->getChildByName("SpecialWeaponTargetsContainer");
     Node* coins = effectsContainer->getChildByName("FlyCoinsContainer");
-    auto picture = [](const char* frame) {
-        Sprite* s = Sprite::createWithSpriteFrameName(frame);
-        return s ? s : Sprite::create();
-    };
     ballsStock.reserve(kBallStockSize);
     ballsList.reserve(kBallStockSize);
     for (int i = 0; i < kBallStockSize; ++i) {
@@ -385,52 +375,14 @@ void GameMainScene::createPools() {
         ball->initWithWorldAndView(world.get(), this);
         ballsStock.emplace_back(ball);
     }
-    for (int i = 0; i < kEffectPoolSize; ++i) {
-        Sprite* blur = picture("GameMainScene_ball1_normal.png");
-        blur->setVisible(false);
-        ballsContainer->addChild(blur, 2);
-        blurBallsPool.emplace_back(blur);
-
-        Sprite* message = picture("GameMainScene_messageAtReleaseBall_1.png");
-        message->setVisible(false);
-        add->addChild(message);
-        messageAtReleaseBallPool.emplace_back(message);
-
-        Sprite* h = picture("GameMainScene_subtractionBallEffect1.png");
-        h->setBlendMode(BlendMode::Additive);
-        h->setVisible(false);
-        hex->addChild(h);
-        hexEffectsPool.emplace_back(h);
-
-        Node* target = Node::create();
-        Sprite* mark = picture("GameMainScene_specialWeaponTarget.png");
-        mark->setBlendMode(BlendMode::Additive);
-        target->addChild(mark, 0, 1);
-        target->setVisible(false);
-        targets->addChild(target);
-        specialWeaponTargetsPool.emplace_back(target);
-
-        Node* coin = Node::create();
-        coin->addChild(picture("GameMainScene_coin_onBall.png"), 0, 1);
-        coin->setVisible(false);
-        coin->setCascadeOpacityEnabled(true);
-        coins->addChild(coin);
-        flyCoinsPool.emplace_back(coin);
-
-        ui::TextBMFont* text = ui::TextBMFont::create("+0", "white_yellow.fnt");
-        if (text) {
-            text->setVisible(false);
-            add->addChild(text);
-            addingPointsTextPool.emplace_back(text);
-        }
-    }
-    for (int i = 0; i < kBurstPoolSize; ++i) {
-        Sprite* b = picture("GameMainScene_effect01_onBall.png");
-        b->setBlendMode(BlendMode::Additive);
-        b->setVisible(false);
-        burst->addChild(b);
-        burstEffectsPool.emplace_back(b);
-    }
+    PlayEffectPools::Containers containers;
+    containers.balls = ballsContainer;
+    containers.addingPoints = add;
+    containers.hexEffects = hex;
+    containers.burstEffects = burst;
+    containers.specialWeaponTargets = targets;
+    containers.flyCoins = coins;
+    pools_.create(containers);
     vanishSprites_.reserve(kBallStockSize);
     specialWeaponVictims.reserve(kBallStockSize);
 }
@@ -510,89 +462,6 @@ void GameMainScene::update(float dt) {
     checkCombo();
     checkChainPoints();
     checkEnableSpecialWeapon();
-}
-
-// ---- pools ----
-
-namespace {
-
-template <class T>
-T* popFrom(std::vector<RefPtr<T>>& pool) {
-    if (pool.empty()) return nullptr;
-    T* element = pool.back().get();  // still a child of its container, which keeps it
-    pool.pop_back();
-    element->setVisible(true);
-    return element;
-}
-
-}  // namespace
-
-Sprite* GameMainScene::popBlurBallIntoPool() {
-    return popFrom(blurBallsPool);
-}
-void GameMainScene::pushBlurBallIntoPool(Sprite* s) {
-    if (!s) return;
-    blurBallsPool.emplace_back(s);
-    s->setVisible(false);
-}
-Sprite* GameMainScene::popMessageAtReleaseBallIntoPool() {
-    return popFrom(messageAtReleaseBallPool);
-}
-void GameMainScene::pushMessageAtReleaseBallIntoPool(Sprite* s) {
-    if (!s) return;
-    messageAtReleaseBallPool.emplace_back(s);
-    s->setVisible(false);
-}
-Sprite* GameMainScene::popHexEffectIntoPool() {
-    return popFrom(hexEffectsPool);
-}
-void GameMainScene::pushHexEffectIntoPool(Sprite* s) {
-    if (!s) return;
-    hexEffectsPool.emplace_back(s);
-    s->setVisible(false);
-    s->setOpacity(255);
-    s->setScale(1.0f);
-}
-Sprite* GameMainScene::popBurstEffectIntoPool() {
-    return popFrom(burstEffectsPool);
-}
-void GameMainScene::pushBurstEffectIntoPool(Sprite* s) {
-    if (!s) return;
-    burstEffectsPool.emplace_back(s);
-    s->setVisible(false);
-    s->setOpacity(255);
-    s->setScale(1.0f);
-    s->setRotation(0);
-}
-Node* GameMainScene::popSpecialWeaponTargetIntoPool() {
-    return popFrom(specialWeaponTargetsPool);
-}
-void GameMainScene::pushSpecialWeaponTargetIntoPool(Node* n) {
-    if (!n) return;
-    specialWeaponTargetsPool.emplace_back(n);
-    n->setVisible(false);
-    n->setOpacity(255);
-    n->setScale(1.0f);
-    if (Node* inner = n->getChildByTag(1)) {
-        inner->stopAllActions();
-        inner->setRotation(0);
-    }
-}
-Node* GameMainScene::popFlyCoinIntoPool() {
-    return popFrom(flyCoinsPool);
-}
-void GameMainScene::pushFlyCoinIntoPool(Node* n) {
-    if (!n) return;
-    flyCoinsPool.emplace_back(n);
-    n->setVisible(false);
-}
-ui::TextBMFont* GameMainScene::popAddingPointsTextIntoPool() {
-    return popFrom(addingPointsTextPool);
-}
-void GameMainScene::pushAddingPointsTextIntoPool(ui::TextBMFont* t) {
-    if (!t) return;
-    addingPointsTextPool.emplace_back(t);
-    t->setVisible(false);
 }
 
 void GameMainScene::playEffect(const char* name) {

@@ -13,6 +13,7 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/play/GameMainModel.h"
 #include "game/play/GameScoreData.h"
+#include "game/play/PlayEffectPools.h"
 #include "game/play/PlayRoutes.h"
 
 class b2World;
@@ -43,8 +44,6 @@ class GameMainScene : public GameScene_Base {
   public:
     static constexpr const char* kTextureAtlasName = "GameMainScene";
     static constexpr int kBallStockSize = 60;
-    static constexpr int kEffectPoolSize = 60;
-    static constexpr int kBurstPoolSize = 200;
 
     // The play scene inside a new engine scene (autoreleased), following `routes`. The game
     // reaches it through its play route (AppRoutes::play), which fills the routes.
@@ -97,22 +96,8 @@ class GameMainScene : public GameScene_Base {
     engine::Node* getEffectsContainer() const { return effectsContainer; }
     engine::Node* getPreBallsContainer() const { return preBallsContainer; }
 
-    // Pools.
-    engine::Sprite* popBlurBallIntoPool();
-    void pushBlurBallIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popMessageAtReleaseBallIntoPool();
-    void pushMessageAtReleaseBallIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popHexEffectIntoPool();
-    void pushHexEffectIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popBurstEffectIntoPool();
-    void pushBurstEffectIntoPool(engine::Sprite* sprite);
-    engine::Node* popSpecialWeaponTargetIntoPool();
-    void pushSpecialWeaponTargetIntoPool(engine::Node* node);
-    engine::Node* popFlyCoinIntoPool();
-    void pushFlyCoinIntoPool(engine::Node* node);
-    engine::ui::TextBMFont* popAddingPointsTextIntoPool();
-    void pushAddingPointsTextIntoPool(engine::ui::TextBMFont* text);
-    std::size_t burstEffectsLeft() const { return burstEffectsPool.size(); }
+    // The effect nodes the animations borrow (see PlayEffectPools).
+    PlayEffectPools& pools() { return pools_; }
 
     // Chain line, vanish effects, pop-ups, coins, combo, fever gauge.
     void drawLineOnSelectedBalls();
@@ -203,13 +188,7 @@ class GameMainScene : public GameScene_Base {
 
     std::vector<engine::RefPtr<CustomPhysicsSprite>> ballsList;
     std::vector<engine::RefPtr<CustomPhysicsSprite>> ballsStock;
-    std::vector<engine::RefPtr<engine::Sprite>> blurBallsPool;
-    std::vector<engine::RefPtr<engine::Sprite>> messageAtReleaseBallPool;
-    std::vector<engine::RefPtr<engine::Sprite>> hexEffectsPool;
-    std::vector<engine::RefPtr<engine::Sprite>> burstEffectsPool;
-    std::vector<engine::RefPtr<engine::Node>> specialWeaponTargetsPool;
-    std::vector<engine::RefPtr<engine::Node>> flyCoinsPool;
-    std::vector<engine::RefPtr<engine::ui::TextBMFont>> addingPointsTextPool;
+    PlayEffectPools pools_;
     std::vector<CustomPhysicsSprite*> vanishSprites_;  // scratch of checkBalls, kept between frames
 
     bool isUpdateSuspended = true;

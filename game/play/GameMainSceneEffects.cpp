@@ -211,7 +211,7 @@ void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& 
                         CustomPhysicsSprite* s = specialWeaponVictims[i].get();
                         s->vanishAnimation_explosionSpecialWeapon(this, static_cast<int>(i) + 25,
                                                                   i % 2 == 0);
-                        Node* target = popSpecialWeaponTargetIntoPool();
+                        Node* target = pools_.popSpecialWeaponTargetIntoPool();
                         if (!target) continue;
                         Node* parent = target->getParent();
                         const Vec2 worldPoint =
@@ -226,7 +226,7 @@ void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& 
                                              EaseBackOut::create(ScaleTo::create(0.6f, 1.0f)),
                                              DelayTime::create(0.2f), FadeTo::create(0.1f, 0),
                                              CallFunc::create([this, target] {
-                                                 pushSpecialWeaponTargetIntoPool(target);
+                                                 pools_.pushSpecialWeaponTargetIntoPool(target);
                                              })));
                         if (Node* inner = target->getChildByTag(1)) {
                             inner->stopAllActions();
@@ -262,7 +262,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
     pointsCountUpStep = std::max(1, (score - shown) / 60);
     lastTotalPoints = score;
 
-    if (ui::TextBMFont* text = popAddingPointsTextIntoPool()) {
+    if (ui::TextBMFont* text = pools_.popAddingPointsTextIntoPool()) {
         text->stopAllActions();
         text->setString(PlayText::prefixed("+", PlayText::withCommas(gainedPoints)));
         text->setScale(0.7f);
@@ -283,10 +283,10 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
                           ScaleTo::create(0.6f, 0.5f),
                           Sequence::create(FadeTo::create(0.5f, 255), FadeTo::create(0.1f, 0))),
             CallFunc::create([this, score] { DelaySetTotalPoints(score); }),
-            CallFunc::create([this, text] { pushAddingPointsTextIntoPool(text); })));
+            CallFunc::create([this, text] { pools_.pushAddingPointsTextIntoPool(text); })));
     }
     if (message >= 1 && message <= 5) {
-        if (Sprite* m = popMessageAtReleaseBallIntoPool()) {
+        if (Sprite* m = pools_.popMessageAtReleaseBallIntoPool()) {
             m->stopAllActions();
             m->setSpriteFrame(
                 PlayText::prefixed("GameMainScene_messageAtReleaseBall_", std::to_string(message)) +
@@ -298,7 +298,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
                 Spawn::create(EaseBackOut::create(MoveBy::create(0.5f, Vec2{0, 60})),
                               FadeTo::create(0.5f, 255)),
                 FadeTo::create(0.2f, 0),
-                CallFunc::create([this, m] { pushMessageAtReleaseBallIntoPool(m); })));
+                CallFunc::create([this, m] { pools_.pushMessageAtReleaseBallIntoPool(m); })));
         }
     }
 }
@@ -323,7 +323,7 @@ void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool ra
             ? 1.0f + static_cast<float>(engine::RandomSource::instance().uniformInt(0, 10)) / 10.0f
             : 1.0f;
     for (int i = 0; i < count; ++i) {
-        Node* coin = popFlyCoinIntoPool();
+        Node* coin = pools_.popFlyCoinIntoPool();
         if (!coin) return;
         coin->stopAllActions();
         coin->setPosition(from);
@@ -340,7 +340,7 @@ void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool ra
                     const long long n = PlayText::parseNumber(PlayText::get(counter));
                     PlayText::set(counter, PlayText::withCommas(n + 1));
                 }
-                pushFlyCoinIntoPool(coin);
+                pools_.pushFlyCoinIntoPool(coin);
             })));
     }
 }
