@@ -203,15 +203,11 @@ void GameMainScene::createUI() {
         childNamed(effectsContainer, c);
     }
     preBallsContainer = effectsContainer->getChildByName("PreBallsContainer");
-    fingerText = find("GameMainScene_effectsContainer/FingerText");
-    chanceLogo = find("GameMainScene_effectsContainer/ChanceLogo");
     comboText = find("GameMainScene_effectsContainer/ComboText");
     if (comboText) {
         comboText->setName("GameMainScene_comboCountsLogo");
         comboText->setVisible(false);
     }
-    if (fingerText) fingerText->setVisible(false);
-    if (chanceLogo) chanceLogo->setVisible(false);
 
     // The jar: its walls are one static body shaped like the picture.
     if (world) {
@@ -327,24 +323,7 @@ void GameMainScene::createUI() {
         });
     }
 
-    // Chain line: a coloured stroke with a white core, both additive.
-    Node* lines = effectsContainer->getChildByName("DrawNodeContainer");
-    chainLine = DrawNode::create();
-    chainLineCore = DrawNode::create();
-    chainLine->setBlendMode(BlendMode::Additive);
-    chainLineCore->setBlendMode(BlendMode::Additive);
-    chainLine->setVisible(false);
-    chainLineCore->setVisible(false);
-    lines->addChild(chainLine, 0);
-    lines->addChild(chainLineCore, 1);
-    Node* coins = effectsContainer->getChildByName("ChainCoinsContainer");
-    for (int p = getModel().getCoinsChainThreshold(); p <= 10; ++p) {
-        Sprite* coin = Sprite::createWithSpriteFrameName("GameMainScene_coin_onBall.png");
-        if (!coin) coin = Sprite::create();
-        coin->setVisible(false);
-        coins->addChild(coin);
-        chainCoins.push_back(coin);
-    }
+    chainLineView_.create(effectsContainer, getModel().getCoinsChainThreshold());
 
     // The bear cut-in.
     specialWeaponBear = effectsContainer->getChildByName("SpecialWeaponBearContainer");

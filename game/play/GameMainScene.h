@@ -13,6 +13,7 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/play/GameMainModel.h"
 #include "game/play/GameScoreData.h"
+#include "game/play/PlayChainLineView.h"
 #include "game/play/PlayEffectPools.h"
 #include "game/play/PlayRoutes.h"
 
@@ -207,7 +208,6 @@ class GameMainScene : public GameScene_Base {
     int gainedPoints = 0;
     int displayedPointsTarget = 0;
     int pointsCountUpStep = 1;
-    int shownPresentPoints = 0;
     float shownFeverPercent = 0;
     int shownComboCounts = 0;
     std::vector<engine::RefPtr<CustomPhysicsSprite>> specialWeaponVictims;
@@ -234,11 +234,7 @@ class GameMainScene : public GameScene_Base {
     engine::ui::Button* specialWeaponButton = nullptr;
     engine::ProgressTimer* specialWeaponRing = nullptr;
     engine::ui::Button* pauseButton = nullptr;
-    engine::DrawNode* chainLine = nullptr;
-    engine::DrawNode* chainLineCore = nullptr;
-    std::vector<engine::Node*> chainCoins;
-    engine::Node* fingerText = nullptr;
-    engine::Node* chanceLogo = nullptr;
+    PlayChainLineView chainLineView_;
     engine::Node* comboText = nullptr;
     engine::Node* specialWeaponBear = nullptr;
     engine::Node* specialWeaponCutIn = nullptr;

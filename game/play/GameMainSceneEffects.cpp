@@ -1,5 +1,5 @@
-// The play scene's visual answer to the model: the chain line, the vanish choreography,
-// points pop-ups, flying coins, the combo counter and the fever gauge.
+// The play scene's visual answer to the model: the chain line (PlayChainLineView), the vanish
+// choreography, points pop-ups, flying coins, the combo counter and the fever gauge.
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +23,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Color4F kChanceColor{0.0f, 1.0f, 0.5f, 0.7f};
-constexpr Color4F kChainColor{1.0f, 0.0f, 0.5f, 0.7f};
-constexpr Color4F kCoreColor{1.0f, 1.0f, 1.0f, 0.7f};
 constexpr Vec2 kCoinsCounter{517, 875};
 
 float clampf(float v, float lo, float hi) {
@@ -35,54 +32,7 @@ float clampf(float v, float lo, float hi) {
 }  // namespace
 
 void GameMainScene::drawLineOnSelectedBalls() {
-    for (Node* coin : chainCoins) coin->setVisible(false);
-    GameMainModel& model = getModel();
-    const int sum = model.getPresentPoints();
-    if (sum != shownPresentPoints) {
-        shownPresentPoints = sum;
-        PlayText::set(fingerText, PlayText::prefixed("=", std::to_string(sum)));
-    }
-    const auto& chain = model.peekSelectedBallsInfoList();
-    if (chain.size() < 2) {
-        if (chainLine) chainLine->setVisible(false);
-        if (chainLineCore) chainLineCore->setVisible(false);
-        if (fingerText) fingerText->setVisible(false);
-        if (chanceLogo) chanceLogo->setVisible(false);
-        return;
-    }
-    if (!chainLine || !chainLineCore) return;
-    chainLine->setVisible(true);
-    chainLineCore->setVisible(true);
-    chainLine->clear();
-    chainLineCore->clear();
-    Color4F color = kChainColor;
-    float halfWidth = 6;
-    if (sum == model.getBallsAddingPointsMaxThreshold()) {
-        color = kChanceColor;
-        halfWidth = 9;
-        if (chanceLogo) chanceLogo->setVisible(true);
-    }
-    const int threshold = model.getCoinsChainThreshold();
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        const Vec2 a{chain[i - 1]->x, chain[i - 1]->y};
-        const Vec2 b{chain[i]->x, chain[i]->y};
-        chainLine->drawSegment(a, b, halfWidth, color);
-        chainLineCore->drawSegment(a, b, halfWidth * 0.5f, kCoreColor);
-        const int position = static_cast<int>(i) + 1;
-        const int marker = position - threshold;
-        if (position >= threshold && marker >= 0 && marker < static_cast<int>(chainCoins.size())) {
-            chainCoins[static_cast<std::size_t>(marker)]->setPosition(b);
-            chainCoins[static_cast<std::size_t>(marker)]->setVisible(true);
-        }
-    }
-    const Vec2 finger = controller->getTouchPoint();
-    const float x = clampf(finger.x - 20, 80, 560);
-    const float y = finger.y + 100;
-    if (fingerText) {
-        fingerText->setPosition(x, y);
-        fingerText->setVisible(true);
-    }
-    if (chanceLogo) chanceLogo->setPosition(x, y + 70);
+    chainLineView_.draw(getModel(), controller->getTouchPoint());
 }
 
 void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& records,
