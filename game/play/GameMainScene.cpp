@@ -105,8 +105,7 @@ bool GameMainScene::init(const ItemSelectedState& state, std::shared_ptr<RandomS
     itemSelectedState = state;
     isUpdateSuspended = true;
     lastTotalPoints = getModel().getTotalPoints();
-    displayedPointsTarget = lastTotalPoints;
-    displayedSeconds = static_cast<int>(getModel().getTimeLeft());
+    hud_.startAt(static_cast<int>(getModel().getTimeLeft()), lastTotalPoints);
     CustomPhysicsSprite::GM = 0;
     for (const char* name : kPreloadedEffects)
         AudioSystem::getInstance().preloadEffect(soundFile(name));
@@ -122,7 +121,7 @@ GameMainScene::~GameMainScene() {
         touchListener->release();
         touchListener = nullptr;
     }
-    if (chainLight) chainLight->stopAllActions();
+    hud_.stop();
     for (auto& s : ballsList) s->unscheduleUpdate();
     for (auto& s : ballsStock) s->unscheduleUpdate();
     clearBodies();
@@ -239,42 +238,7 @@ void GameMainScene::createUI() {
         effectsContainer->addChild(dustBlur, 0, 1);
     }
 
-    // Clock.
-    timerText = find("GameMainScene_timer") ? dynamic_cast<ui::Text*>(find("GameMainScene_timer"))
-                                            : nullptr;
-    timerNode = find("GameMainScene_timer");
-    PlayText::set(timerNode, std::to_string(getModel().getDefaultTimeLeft()));
-    headerWaves = find("Header_fever/Waves");
-    footerWaves = find("Footer_fever/Waves");
-    timeAlert = find("TimeAlert");
-    if (timeAlert) timeAlert->setOpacity(0);
-    if (Node* ringBox = find("GameMainScene_timerBGContainer")) {
-        timerRing = ringBox->getChildByTag<ProgressTimer>(4);
-        if (!timerRing) {
-            Sprite* ring = Sprite::createWithSpriteFrameName("GameMainScene_timerBG_progress.png");
-            timerRing = ProgressTimer::create(ring ? ring : Sprite::create());
-            timerRing->setType(ProgressTimer::Type::Radial);
-            ringBox->addChild(timerRing, 1, 4);
-        }
-        timerRing->setPercentage(100);
-    }
-
-    totalPointsText = dynamic_cast<ui::TextBMFont*>(find("GameMainScene_totalPoints"));
-    PlayText::set(find("GameMainScene_totalPoints"), "0");
-    coinsCountText = dynamic_cast<ui::Text*>(find("GameMainScene_coinsCount"));
-    PlayText::set(find("GameMainScene_coinsCount"), "0");
-    for (const char* counter :
-         {"GameMainScene_totalPoints", "GameMainScene_coinsCount", "GameMainScene_timer"}) {
-        PlayText::prepareDigits(find(counter));
-    }
-
-    // Fever gauge.
-    chainGauge = dynamic_cast<ui::LoadingBar*>(
-        find("GameMainScene_chainUI/GameMainScene_chainPtMeter_gauge"));
-    if (chainGauge) chainGauge->setPercent(0);
-    chainLight =
-        dynamic_cast<Sprite*>(find("GameMainScene_chainUI/GameMainScene_chainPtMeter_light"));
-    if (chainLight) chainLight->setVisible(false);
+    hud_.create([this](const char* path) { return find(path); }, getModel().getDefaultTimeLeft());
     for (const char* n : {"Header_fever", "Footer_fever", "GameMainScene_BGEffectsContainer"}) {
         if (Node* node = find(n)) node->setVisible(false);
     }

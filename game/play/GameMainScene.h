@@ -15,6 +15,7 @@
 #include "game/play/GameScoreData.h"
 #include "game/play/PlayChainLineView.h"
 #include "game/play/PlayEffectPools.h"
+#include "game/play/PlayHeadUpDisplay.h"
 #include "game/play/PlayRoutes.h"
 
 class b2World;
@@ -167,7 +168,7 @@ class GameMainScene : public GameScene_Base {
     bool getIsFeverShown() const { return isFeverShown; }
     bool getIsLastBonusStarted() const { return isLastBonusStarted; }
     bool isTouchListenerAttached() const { return touchListener != nullptr; }
-    int getDisplayedSeconds() const { return displayedSeconds; }
+    int getDisplayedSeconds() const { return hud_.displayedSeconds(); }
     engine::ui::Button* getSpecialWeaponButton() const { return specialWeaponButton; }
     engine::ui::Button* getPauseButton() const { return pauseButton; }
     int alert30Plays() const { return alert30Plays_; }
@@ -201,14 +202,10 @@ class GameMainScene : public GameScene_Base {
     bool isLastBonusStarted = false;
     bool isSpecialWeaponFired = false;
     bool isCenterShown = false;
-    int displayedSeconds = 0;
     engine::Vec2 specialWeaponButtonPosition;
 
     int lastTotalPoints = 0;
     int gainedPoints = 0;
-    int displayedPointsTarget = 0;
-    int pointsCountUpStep = 1;
-    float shownFeverPercent = 0;
     int shownComboCounts = 0;
     std::vector<engine::RefPtr<CustomPhysicsSprite>> specialWeaponVictims;
 
@@ -221,20 +218,11 @@ class GameMainScene : public GameScene_Base {
     engine::Node* preBallsContainer = nullptr;
     engine::Node* dust = nullptr;
     engine::Sprite* dustBlur = nullptr;
-    engine::ui::Text* timerText = nullptr;
-    engine::Node* timerNode = nullptr;  // the clock text, whichever text kind the layout uses
-    engine::Node* headerWaves = nullptr;
-    engine::Node* footerWaves = nullptr;
-    engine::Node* timeAlert = nullptr;
-    engine::ProgressTimer* timerRing = nullptr;
-    engine::ui::TextBMFont* totalPointsText = nullptr;
-    engine::ui::Text* coinsCountText = nullptr;
-    engine::ui::LoadingBar* chainGauge = nullptr;
-    engine::Sprite* chainLight = nullptr;
     engine::ui::Button* specialWeaponButton = nullptr;
     engine::ProgressTimer* specialWeaponRing = nullptr;
     engine::ui::Button* pauseButton = nullptr;
     PlayChainLineView chainLineView_;
+    PlayHeadUpDisplay hud_;
     engine::Node* comboText = nullptr;
     engine::Node* specialWeaponBear = nullptr;
     engine::Node* specialWeaponCutIn = nullptr;
@@ -246,8 +234,6 @@ class GameMainScene : public GameScene_Base {
     bool startPending_ = false;
     bool hasResults_ = false;
     int alert30Plays_ = 0;
-    static constexpr float kTimerPopSeconds = 0.3f;
-    float timerPopElapsed_ = kTimerPopSeconds;
     GameScoreData results_;
     static GameMainScene* instance_;
 };

@@ -208,8 +208,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
     const int score = getModel().getTotalPoints();
     gainedPoints = score - lastTotalPoints;
     if (score <= lastTotalPoints) return;
-    const int shown = static_cast<int>(PlayText::parseNumber(PlayText::get(totalPointsText)));
-    pointsCountUpStep = std::max(1, (score - shown) / 60);
+    hud_.aimScoreAt(score);
     lastTotalPoints = score;
 
     if (ui::TextBMFont* text = pools_.popAddingPointsTextIntoPool()) {
@@ -218,6 +217,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
         text->setScale(0.7f);
         text->setPosition(clampf(x, 80, 560) - 10, y);
         text->setOpacity(0);
+        const ui::TextBMFont* totalPointsText = hud_.scoreText();
         const Vec2 scorePoint = totalPointsText ? totalPointsText->getPosition() : Vec2{320, 900};
         Vec2 target{scorePoint.x - 70, scorePoint.y};
         if (totalPointsText && totalPointsText->getParent() && text->getParent()) {
@@ -254,17 +254,11 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
 }
 
 void GameMainScene::DelaySetTotalPoints(int points) {
-    displayedPointsTarget = std::max(displayedPointsTarget, points);
+    hud_.raiseScoreTarget(points);
 }
 
 void GameMainScene::updateTotalPoints(float) {
-    if (!totalPointsText) return;
-    const long long shown = PlayText::parseNumber(totalPointsText->getString());
-    if (shown < displayedPointsTarget) {
-        const long long next =
-            std::min<long long>(displayedPointsTarget, shown + pointsCountUpStep);
-        totalPointsText->setString(PlayText::withCommas(next));
-    }
+    hud_.countScoreUp();
 }
 
 void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool randomSpeed) {
@@ -285,11 +279,7 @@ void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool ra
                 EaseQuadraticActionInOut::create(MoveTo::create(f * 0.6f, kCoinsCounter)),
                 Sequence::create(FadeTo::create(f * 0.5f, 255), FadeTo::create(f * 0.1f, 0))),
             CallFunc::create([this, coin] {
-                Node* counter = coinsCountText ? static_cast<Node*>(coinsCountText) : nullptr;
-                if (counter) {
-                    const long long n = PlayText::parseNumber(PlayText::get(counter));
-                    PlayText::set(counter, PlayText::withCommas(n + 1));
-                }
+                hud_.addLandedCoin();
                 pools_.pushFlyCoinIntoPool(coin);
             })));
     }
@@ -310,23 +300,5 @@ void GameMainScene::checkCombo() {
 }
 
 void GameMainScene::setChainUI() {
-    const float percent = getModel().getFeverPoints();
-    if (chainGauge) chainGauge->setPercent(percent);
-    if (isFeverShown) {
-        const float x = (100.0f - percent) * 0.01f * -800.0f;
-        if (headerWaves) headerWaves->setPositionX(x);
-        if (footerWaves) footerWaves->setPositionX(x);
-    }
-    if (percent != shownFeverPercent) {
-        shownFeverPercent = percent;
-        if (!isFeverShown && percent > 0 && chainLight) {
-            chainLight->stopAllActions();
-            chainLight->setOpacity(0);
-            chainLight->setVisible(true);
-            chainLight->runAction(Repeat::create(
-                Sequence::create(EaseCubicActionInOut::create(FadeTo::create(0.1f, 255)),
-                                 EaseCubicActionInOut::create(FadeTo::create(0.1f, 0))),
-                3));
-        }
-    }
+    hud_.showFeverGauge(getModel().getFeverPoints(), isFeverShown);
 }
