@@ -54,8 +54,9 @@ std::string_view flagName(std::string_view arg, std::optional<std::string>& inli
     return arg.substr(0, eq);
 }
 
-constexpr std::string_view kValued[] = {"--frames", "--dt",  "--screenshot", "--data-dir", "--config",
-                                        "--seed",   "--now", "--assets",     "--renderer"};
+constexpr std::string_view kValued[] = {"--frames",   "--dt",     "--screenshot",
+                                        "--data-dir", "--config", "--seed",
+                                        "--now",      "--assets", "--renderer"};
 
 bool isEngineFlag(std::string_view name) {
     if (name == "--headless") return true;

@@ -115,7 +115,8 @@ Host* Host::current() {
 bool Host::init(const SurfaceAttributes& attributes) {
     const std::string& choice = options_.renderer;
     if (choice == "null" && !options_.headless) {
-        std::fprintf(stderr, "%s: --renderer null draws no pixels; it needs --headless\n", appName());
+        std::fprintf(stderr, "%s: --renderer null draws no pixels; it needs --headless\n",
+                     appName());
         return false;
     }
     if (choice == "null" && !options_.screenshot.empty()) {
@@ -177,8 +178,8 @@ bool Host::init(const SurfaceAttributes& attributes) {
         return false;
     }
     if (renderer_) {
-        std::fprintf(stderr, "%s: drawing with SDL's %s renderer%s\n", appName(),
-                     renderer_->name(), options_.headless ? " (headless)" : "");
+        std::fprintf(stderr, "%s: drawing with SDL's %s renderer%s\n", appName(), renderer_->name(),
+                     options_.headless ? " (headless)" : "");
     } else {
         std::fprintf(stderr, "%s: drawing nothing (the null renderer, headless)\n", appName());
     }

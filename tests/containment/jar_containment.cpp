@@ -27,7 +27,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "game/play/AutoPlayDriver.h"
+#include "game/dev/AutoPlayDriver.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/JarOutline.h"
@@ -75,12 +75,14 @@ bool play(unsigned seed, int frames, engine::NullRenderer& renderer, Worst& wors
     director->setContentScaleFactor(1.0f);
     director->startAnimation();
     engine::RandomSource::instance().seed(seed);
-    GameMainScene::setResultsListener([](const GameScoreData&) {});
 
     bool built = false;
     {
+        // The record stays here: a measured play sends nothing to a server.
+        PlayRoutes routes;
+        routes.results = [](GameMainScene&, const GameScoreData&) {};
         engine::RefPtr<GameMainScene> layer(GameMainScene::createWithItemSelectedState(
-            ItemSelectedState(8, false), std::make_shared<SeededRandomSource>(seed)));
+            ItemSelectedState(8, false), std::make_shared<SeededRandomSource>(seed), routes));
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(layer.get());
         director->runWithScene(scene);
@@ -152,7 +154,6 @@ bool play(unsigned seed, int frames, engine::NullRenderer& renderer, Worst& wors
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::LayoutLoader::clearCache();
-    GameMainScene::setResultsListener(nullptr);
     return built;
 }
 

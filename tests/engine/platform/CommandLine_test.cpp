@@ -15,10 +15,10 @@ CommandLineResult parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
-    CommandLineResult r = parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot",
-                                 "out.png", "--data-dir=/tmp/d", "--config", "q.conf", "--seed",
-                                 "18446744073709551615", "--now=-5", "--assets", "/a",
-                                 "--renderer", "null"});
+    CommandLineResult r =
+        parse({"--headless", "--frames", "60", "--dt=0.02", "--screenshot", "out.png",
+               "--data-dir=/tmp/d", "--config", "q.conf", "--seed", "18446744073709551615",
+               "--now=-5", "--assets", "/a", "--renderer", "null"});
     ASSERT_EQ(r.status, CommandLineResult::Status::Run) << r.error;
     const CommandLineOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -63,11 +63,20 @@ TEST(CommandLine, HandsTheRestToTheApplication) {
 
 TEST(CommandLine, RejectsBadValuesOfItsOwnFlagsWithExitCode2) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--frames"},     {"--frames", "-1"}, {"--frames", "6x"},
-        {"--dt", "0"},    {"--dt", "nan"},    {"--dt=2"},
-        {"--seed", "-1"}, {"--seed", "1e3"},  {"--now", "soon"},
-        {"--assets="},    {"--headless=1"},   {"--frames", "99999999999999999999"},
-        {"--renderer", "vulkan"}, {"--renderer="},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "6x"},
+        {"--dt", "0"},
+        {"--dt", "nan"},
+        {"--dt=2"},
+        {"--seed", "-1"},
+        {"--seed", "1e3"},
+        {"--now", "soon"},
+        {"--assets="},
+        {"--headless=1"},
+        {"--frames", "99999999999999999999"},
+        {"--renderer", "vulkan"},
+        {"--renderer="},
     };
     for (const auto& args : bad) {
         CommandLineResult r = parse(args);
