@@ -39,9 +39,12 @@ missing-assets)
     expect_line "^quorvel: $work/empty is not an asset tree (fonts/quorvel-round.ttf is missing)"
     ;;
 moved-binary)
-    # A copy of the program with no assets folder beside it.
+    # The program under another name with no assets folder beside it: a hard link (the
+    # program finds its folder through its own path), a copy only across file systems. A
+    # copy is heavy enough to upset the leak checker of programs running beside it.
     mkdir -p "$work/elsewhere/bin"
-    cp "$program" "$work/elsewhere/bin/quorvel"
+    ln "$program" "$work/elsewhere/bin/quorvel" 2> /dev/null ||
+        cp "$program" "$work/elsewhere/bin/quorvel"
     run "$work/elsewhere/bin/quorvel" --headless --frames 5 --data-dir "$work/data"
     expect_status 1
     expect_line "^quorvel: no asset tree at $work/elsewhere/assets (no such folder)"
@@ -73,10 +76,11 @@ version-and-help)
     expect_line "^usage: "
     ;;
 truncated-sheet)
-    # The play's sheet cut short in a copy of the asset tree: one line naming it, and the
-    # play goes on to its last frame.
-    cp -r "$assets" "$work/assets"
+    # The play's sheet cut short in a copy of the asset tree (links to the real files but
+    # for the broken one): one line naming it, and the play goes on to its last frame.
+    cp -rs "$assets" "$work/assets"
     sheet="$work/assets/M/GameMainScene.png"
+    rm "$sheet"
     head -c 4000 "$assets/M/GameMainScene.png" > "$sheet"
     run "$program" --headless --start play --frames 120 --seed 1 --assets "$work/assets" \
         --data-dir "$work/data"
@@ -85,10 +89,11 @@ truncated-sheet)
     [ "$(grep -c "cannot draw the picture $sheet" "$log")" -eq 1 ] || fail "said more than once"
     ;;
 garbage-layout)
-    cp -r "$assets" "$work/assets"
-    layout="$work/assets/csb/ModalLayer/ModalLayer_i01_Pause.csb"
+    cp -rs "$assets" "$work/assets"
+    layout="$work/assets/csb/Common/LoadingFullScreen.csb"
+    rm "$layout"
     printf '{"root": {"kind": "Node", "children": [ garbage' > "$layout"
-    run "$program" --headless --start dialog-pause --frames 340 --seed 3 --assets "$work/assets" \
+    run "$program" --headless --start loading --frames 30 --seed 3 --assets "$work/assets" \
         --data-dir "$work/data"
     expect_status 0
     expect_line "^quorvel: cannot read the layout $layout: .*[a-z]"
