@@ -21,6 +21,8 @@
 #include "game/app/GameConst.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/SceneSwitch.h"
+#include "game/dev/SceneDump.h"
+#include "game/dev/ScreenDriver.h"
 #include "game/dialogs/AutoPlayDialogs.h"
 #include "game/net/Urls.h"
 #include "game/play/PlaySceneLaunch.h"
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
 
     PlaySceneLaunch::configure(o.items, o.autoplay);
     AutoPlayDialogs::install(o.autoplay);
+    ScreenDriver::install(o.autoplay);
     const std::string first = o.start.empty() ? kFirstScene : o.start;
     if (!SceneRegistry::instance().contains(first)) {
         std::string known;
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
     {
         engine::Host host(hostOptions);
         if (host.init(app.surfaceAttributes())) status = host.run(app);
+        if (!o.dumpScene.empty() && !SceneDump::writeRunningScene(o.dumpScene)) {
+            std::fprintf(stderr, "quorvel: could not write the scene to %s\n", o.dumpScene.c_str());
+            if (status == 0) status = 1;
+        }
         // Scenes and cached pictures go before the renderer that owns their pixels.
         SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
         engine::Director::getInstance()->reset();

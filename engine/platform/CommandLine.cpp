@@ -68,8 +68,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             inlineValue = arg.substr(eq + 1);
         }
         static constexpr std::string_view kValued[] = {
-            "--frames", "--dt",  "--screenshot", "--data-dir", "--config",
-            "--seed",   "--now", "--start",      "--assets",   "--items"};
+            "--frames", "--dt",    "--screenshot", "--data-dir", "--config",    "--seed",
+            "--now",    "--start", "--assets",     "--items",    "--dump-scene"};
         bool known = false;
         for (std::string_view k : kValued) known = known || name == k;
         if (!known) return fail("unknown argument: " + arg);
@@ -115,6 +115,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             o.assetsDir = value;
         } else if (name == "--items") {
             o.items = value;
+        } else if (name == "--dump-scene") {
+            o.dumpScene = value;
         }
     }
     return result;
@@ -124,7 +126,7 @@ std::string commandLineUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--dt S] [--screenshot PATH] [--data-dir DIR]\n"
            "       [--config FILE] [--seed N] [--now EPOCH] [--start NAME] [--assets DIR]\n"
-           "       [--items LIST] [--autoplay]\n"
+           "       [--items LIST] [--autoplay] [--dump-scene PATH]\n"
            "  --headless         no window; draws offscreen, fixed frame step\n"
            "  --frames N         exit with status 0 after N frames\n"
            "  --dt S             fixed frame step in seconds (headless default 1/60)\n"
@@ -136,7 +138,8 @@ std::string commandLineUsage(const std::string& program) {
            "  --start NAME       open a named scene directly\n"
            "  --assets DIR       runtime asset tree (default ../assets beside the program)\n"
            "  --items LIST       items for a play opened with --start play (\"0,5\")\n"
-           "  --autoplay         the bot plays the play scene through touches\n";
+           "  --autoplay         the bot plays through touches (the screens, then the play)\n"
+           "  --dump-scene PATH  at exit, the running scene's visible node tree as text\n";
 }
 
 }  // namespace engine

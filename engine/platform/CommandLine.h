@@ -21,6 +21,7 @@ struct CommandLineOptions {
     std::string assetsDir;              // runtime asset tree
     bool autoplay = false;              // the bot plays the play scene through touches
     std::string items;                  // items chosen for a play opened directly ("0,5")
+    std::string dumpScene;              // the running scene's node tree, written at exit
 };
 
 struct CommandLineResult {
