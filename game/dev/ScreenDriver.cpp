@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
@@ -23,12 +24,20 @@ constexpr const char* kScheduleKey = "ScreenDriver";
 // dropping in, a slide) has finished by then.
 constexpr int kSettleFrames = 12;
 constexpr int kFramesDown = 3;
+// A page is read down to a link below the view by dragging it up this far, a few frames a move.
+constexpr float kDragDistance = 360;
+constexpr int kDragMoves = 6;
+
+struct Touch {
+    TouchPhase phase;
+    Vec2 point;
+};
 
 struct State {
     bool installed = false;
     Table table;
-    int framesDown = -1;  // >= 0 while the finger is down
-    Vec2 finger;
+    // The finger's way, one touch a frame (a tap holds still a few frames before it lifts).
+    std::deque<Touch> touches;
     int candidate = -1;
     Vec2 candidatePoint;
     int stillFrames = 0;
@@ -59,14 +68,21 @@ std::string currentScreen(Scene* running) {
     return {};
 }
 
-bool targetPoint(Scene* running, const Step& step, float& x, float& y) {
-    if (!running) return false;
+namespace {
+
+enum class Target { Absent, Ready, Below };
+
+// Where the step touches; Below when its link is on the page under the view.
+Target locate(Scene* running, const Step& step, Vec2& out, WebView** viewOut) {
+    if (!running) return Target::Absent;
     Node* node = findNodeByPath(running, step.node);
-    if (!node || !onScreen(node)) return false;
+    if (!node || !onScreen(node)) return Target::Absent;
     Vec2 world;
     if (!step.link.empty()) {
         auto* view = dynamic_cast<WebView*>(node);
-        if (!view || view->isLoading()) return false;
+        if (!view || view->isLoading()) return Target::Absent;
+        if (viewOut) *viewOut = view;
+        bool below = false;
         bool found = false;
         for (const WebLink& link : view->getPage().links) {
             if (link.href != step.link || link.areas.empty()) continue;
@@ -75,22 +91,38 @@ bool targetPoint(Scene* running, const Step& step, float& x, float& y) {
                               area.origin.y + area.size.height / 2};
             const Vec2 local = view->nodePointAt(centre);
             const Size size = view->getContentSize();
+            if (local.y < 0) below = true;
             if (local.x < 0 || local.y < 0 || local.x > size.width || local.y > size.height)
                 continue;
             world = view->convertToWorldSpace(local);
             found = true;
             break;
         }
-        if (!found) return false;
+        if (!found) return below ? Target::Below : Target::Absent;
     } else {
         auto* widget = dynamic_cast<ui::Widget*>(node);
-        if (!widget || !widget->isInteractive() || !widget->isTouchEnabled()) return false;
+        if (!widget || !widget->isInteractive() || !widget->isTouchEnabled()) return Target::Absent;
         const Size size = widget->getContentSize();
         world = widget->convertToWorldSpace({size.width / 2, size.height / 2});
     }
-    if (!insideView(world)) return false;
-    x = world.x;
-    y = world.y;
+    if (!insideView(world)) return Target::Absent;
+    out = world;
+    return Target::Ready;
+}
+
+void say(const Step& step, const char* how) {
+    std::printf("autoplay: %s: %s%s (frame %lu)\n", step.screen.c_str(), how, step.what.c_str(),
+                static_cast<unsigned long>(Director::getInstance()->getTotalFrames()));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+bool targetPoint(Scene* running, const Step& step, float& x, float& y) {
+    Vec2 at;
+    if (locate(running, step, at, nullptr) != Target::Ready) return false;
+    x = at.x;
+    y = at.y;
     return true;
 }
 
@@ -98,26 +130,26 @@ void onFrame() {
     State& s = state();
     Host* host = Host::current();
     if (!host) return;
-    if (s.framesDown >= 0) {
-        if (++s.framesDown >= kFramesDown) {
-            host->injectTouchAtDesignPoint(TouchPhase::Ended, s.finger);
-            s.framesDown = -1;
-        }
+    if (!s.touches.empty()) {
+        const Touch t = s.touches.front();
+        s.touches.pop_front();
+        host->injectTouchAtDesignPoint(t.phase, t.point);
         return;
     }
     Scene* running = Director::getInstance()->getRunningScene();
     const std::string screen = currentScreen(running);
     int chosen = -1;
     Vec2 point;
+    Target target = Target::Absent;
+    WebView* view = nullptr;
     if (!screen.empty()) {
         const auto& steps = s.table.steps;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             const Step& step = steps[i];
             if (step.screen != screen || (step.when && !step.when())) continue;
-            float x = 0, y = 0;
-            if (!targetPoint(running, step, x, y)) continue;
+            target = locate(running, step, point, &view);
+            if (target == Target::Absent) continue;
             chosen = static_cast<int>(i);
-            point = {x, y};
             break;
         }
     }
@@ -131,22 +163,33 @@ void onFrame() {
     s.candidatePoint = point;
     s.stillFrames = still ? s.stillFrames + 1 : 0;
     if (s.stillFrames < kSettleFrames) return;
-
-    const Step& step = s.table.steps[static_cast<std::size_t>(chosen)];
-    std::printf("autoplay: %s: %s (frame %lu)\n", step.screen.c_str(), step.what.c_str(),
-                static_cast<unsigned long>(Director::getInstance()->getTotalFrames()));
-    std::fflush(stdout);
-    host->injectTouchAtDesignPoint(TouchPhase::Began, point);
-    s.finger = point;
-    s.framesDown = 0;
     s.candidate = -1;
     s.stillFrames = 0;
+
+    const Step& step = s.table.steps[static_cast<std::size_t>(chosen)];
+    if (target == Target::Below && view) {
+        // Read on: drag the page up from the middle of the view.
+        say(step, "reading on to ");
+        const Size size = view->getContentSize();
+        const Vec2 from = view->convertToWorldSpace({size.width / 2, size.height * 0.3f});
+        s.touches.push_back({TouchPhase::Began, from});
+        for (int i = 1; i <= kDragMoves; ++i)
+            s.touches.push_back(
+                {TouchPhase::Moved,
+                 from + Vec2{0, kDragDistance * static_cast<float>(i) / kDragMoves}});
+        s.touches.push_back({TouchPhase::Ended, from + Vec2{0, kDragDistance}});
+        return;
+    }
+    say(step, "");
+    s.touches.push_back({TouchPhase::Began, point});
+    for (int i = 1; i < kFramesDown; ++i) s.touches.push_back({TouchPhase::Moved, point});
+    s.touches.push_back({TouchPhase::Ended, point});
 }
 
 void install(Table table) {
     State& s = state();
     s.table = std::move(table);
-    s.framesDown = -1;
+    s.touches.clear();
     s.candidate = -1;
     if (s.installed) return;
     s.installed = true;

@@ -152,6 +152,8 @@ std::string DesktopParloApp::pageHtml(const std::string& message) const {
         "（デモ用アカウント）</p>";
     if (!message.empty())
         html += "<p style=\"text-align:center; color:#C0392B\">" + message + "</p>";
+    if (loggingIn_)
+        return html + "<p style=\"text-align:center\">ログインしています…</p></body></html>";
     for (const std::string& id : accounts()) {
         html +=
             "<p style=\"text-align:center\"><a class=\"button\" style=\"background-color:#6BBF59\" "
@@ -222,6 +224,8 @@ void DesktopParloApp::login(const std::string& userId) {
     const std::string body =
         FormBody().add("user_id", userId).add("password", config.get("parlo_demo_password")).str();
     request->setRequestData(body.data(), body.size());
+    // While the service answers, the page offers nothing more to tap.
+    if (WebView* view = webView()) view->loadHTMLString(pageHtml({}));
     request->setResponseCallback([this](HttpClient*, HttpResponse* response) {
         loggingIn_ = false;
         rapidjson::Document reply;
