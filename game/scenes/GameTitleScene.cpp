@@ -1,6 +1,8 @@
 #include "game/scenes/GameTitleScene.h"
 
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioSystem.h"
@@ -34,6 +36,8 @@ namespace {
 // A new registration reports the life points it starts with.
 constexpr int kStartingLifePoints = 5;
 constexpr const char* kInitReason = "init";
+constexpr double kBeeFrames = 156;  // one rise and fall, about 2.6 s
+constexpr double kBeeLift = 12;
 
 SettingsStore& settings() {
     return SettingsStore::getInstance();
@@ -140,14 +144,22 @@ void GameTitleScene::createUI() {
     if (start_) startRest_ = start_->getPosition();
     if (logIn_) logInRest_ = logIn_->getPosition();
 
-    // The bees drift over the jar while the player decides.
-    for (const char* bee : {"Bee_l", "Bee_r"}) {
-        if (Node* node = findNodeByPath(ui_, bee)) {
-            const float dy = bee[4] == 'l' ? 14.0f : -12.0f;
-            node->runAction(RepeatForever::create(
-                Sequence::create(EaseSineInOut::create(MoveBy::create(1.3f, {0, dy})),
-                                 EaseSineInOut::create(MoveBy::create(1.3f, {0, -dy})))));
-        }
+    // The bees hover while the player decides. Their height follows the frame count, not the
+    // time since the title was built, so a screen read at a given frame is always the same.
+    std::vector<std::pair<Node*, Vec2>> bees;
+    for (const char* bee : {"Bee_l", "Bee_r"})
+        if (Node* node = findNodeByPath(ui_, bee)) bees.emplace_back(node, node->getPosition());
+    if (!bees.empty()) {
+        schedule(
+            [bees](float) {
+                const double frame = static_cast<double>(Director::getInstance()->getTotalFrames());
+                for (std::size_t i = 0; i < bees.size(); ++i) {
+                    const double phase = 2 * 3.14159265358979 * (frame / kBeeFrames + 0.5 * i);
+                    bees[i].first->setPosition(
+                        bees[i].second + Vec2{0, static_cast<float>(kBeeLift * std::sin(phase))});
+                }
+            },
+            "GameTitleScene_bees");
     }
 
     const std::string userId = storedText(keys::USER_ID);

@@ -49,9 +49,10 @@ class GameTitleSceneTest : public TitleTest {
 
     // A messenger token for a demo account, as the messenger app would hand it over.
     std::string parloToken(const std::string& user) {
-        return parloCall("api/login", "user_id=" + user + "&password=" +
-                                          AppConfig::instance().get("parlo_demo_password"),
-                         "token");
+        return parloCall(
+            "api/login",
+            "user_id=" + user + "&password=" + AppConfig::instance().get("parlo_demo_password"),
+            "token");
     }
     std::string parloCall(const std::string& path, const std::string& body, const char* member) {
         RefPtr<HttpRequest> request = HttpRequest::create();
@@ -212,8 +213,9 @@ TEST_F(GameTitleSceneTest, ParloLoginTheServerNoLongerAcceptsEndsOnAFreshTitle) 
     GameTitleScene* fresh = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         Scene* running = Director::getInstance()->getRunningScene();
-        fresh = running ? dynamic_cast<GameTitleScene*>(running->getChildByName(GameTitleScene::kName))
-                        : nullptr;
+        fresh = running
+                    ? dynamic_cast<GameTitleScene*>(running->getChildByName(GameTitleScene::kName))
+                    : nullptr;
         return fresh && fresh != title && fresh->getUI() && settled(fresh);
     }));
     EXPECT_FALSE(shown(fresh->getStartButton()));

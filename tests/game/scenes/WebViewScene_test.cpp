@@ -1,12 +1,13 @@
 // The web view scene over the title: the command addresses its pages use, the close command
 // that returns to the title unchanged, and the messenger login with and without the app.
+#include "game/scenes/WebViewScene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/director/TransitionScene.h"
 #include "engine/media/WebView.h"
 #include "game/platform/DesktopParloApp.h"
 #include "game/scenes/TitleFixture.h"
-#include "game/scenes/WebViewScene.h"
 
 using namespace titletest;
 using namespace engine;
@@ -55,10 +56,14 @@ TEST_F(WebViewSceneTest, CommandAddressesMustBeSchemeAndOneHostPart) {
         const char* url;
         const char* command;
     } cases[] = {
-        {"quorvelwebevent://close", "close"},      {"quorvelwebevent://auth", "auth"},
-        {"quorvelwebevent://guestAuth", "guestAuth"}, {"quorvelwebevent://close/", ""},
-        {"quorvelwebevent://", ""},                {"quorvelwebevent:close", ""},
-        {"http://close", ""},                      {"quorvel-webevent://close", ""},
+        {"quorvelwebevent://close", "close"},
+        {"quorvelwebevent://auth", "auth"},
+        {"quorvelwebevent://guestAuth", "guestAuth"},
+        {"quorvelwebevent://close/", ""},
+        {"quorvelwebevent://", ""},
+        {"quorvelwebevent:close", ""},
+        {"http://close", ""},
+        {"quorvel-webevent://close", ""},
         {"quorvelwebevent://a/b", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(WebViewScene::commandOf(c.url), c.command) << c.url;
