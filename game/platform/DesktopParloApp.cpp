@@ -148,8 +148,10 @@ std::string DesktopParloApp::pageHtml(const std::string& message) const {
         "<body style=\"background-color:#EAF6E1; color:#3D6B2C\">"
         "<h1 style=\"text-align:center; color:#4E9A3A\">Parlo</h1>"
         "<h2 style=\"text-align:center\">Parlo にログイン</h2>"
-        "<p style=\"text-align:center\">Quorvel と連携するアカウントをえらんでください。<br>"
-        "（デモ用アカウント）</p>";
+        "<div style=\"background-color:#FFFFFF; padding:8px\">"
+        "<p style=\"text-align:center\">Quorvel と連携するアカウントをえらんでください。</p>"
+        "<p style=\"text-align:center; color:#7A8F6E\">このパソコン版ではデモ用アカウントで"
+        "ログインします。</p></div>";
     if (!message.empty())
         html += "<p style=\"text-align:center; color:#C0392B\">" + message + "</p>";
     if (loggingIn_)
