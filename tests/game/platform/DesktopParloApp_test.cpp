@@ -1,5 +1,7 @@
 // The desktop stand-in for the messenger app: which return addresses it answers on, and what
 // an answer does on the game's side.
+#include "game/platform/DesktopParloApp.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "game/app/GameConst.h"
 #include "game/app/UserData.h"
 #include "game/app/UserDataKeys.h"
-#include "game/platform/DesktopParloApp.h"
 
 using platform::DesktopParloApp;
 
@@ -23,8 +24,9 @@ class DesktopParloAppTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("quorvel-parloapp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("quorvel-parloapp-" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         GameApp::prepareStorage(dir_.string());
@@ -51,7 +53,8 @@ class DesktopParloAppTest : public ::testing::Test {
 
 TEST_F(DesktopParloAppTest, ReturnAddressesMustBeTheGamesOwn) {
     const auto r = DesktopParloApp::returnsOf(
-        "parlo-auth://x-callback-url/auth?x-source=quorvel&x-success=quorvel://guestAcceptTranslation"
+        "parlo-auth://x-callback-url/auth?x-source=quorvel&x-success=quorvel://"
+        "guestAcceptTranslation"
         "&x-error=https://elsewhere.example/steal&x-cancel=quorvel://cancel&x-view-url=http://x/");
     EXPECT_EQ(r.success, "quorvel://guestAcceptTranslation");
     EXPECT_EQ(r.error, "quorvel://translationError");  // another scheme: the standard one
