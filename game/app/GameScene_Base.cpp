@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppRoutes.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/UserData.h"
 #include "game/dialogs/ModalZOrder.h"
@@ -47,8 +48,19 @@ void GameScene_Base::onEnterTransitionDidFinish() {
     isEntered = true;
 }
 
+const AppRoutes& GameScene_Base::appRoutes() const {
+    static const AppRoutes none;
+    return appRoutes_ ? *appRoutes_ : none;
+}
+
 void GameScene_Base::gotoNextScene(engine::Scene* scene) {
     if (!scene) return;
+    if (appRoutes_) {
+        for (engine::Node* child : scene->getChildren()) {
+            auto* layer = dynamic_cast<GameScene_Base*>(child);
+            if (layer && !layer->appRoutes_) layer->setAppRoutes(appRoutes_);
+        }
+    }
     nextScene = scene;
     // Held until this scene is itself switched away from (see SceneSwitch).
     nextScene->retain();

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Layer.h"
 
+struct AppRoutes;
+
 namespace engine {
 class Scene;
 class Texture;
@@ -27,7 +29,8 @@ class GameScene_Base : public engine::Layer {
     // The scene on screen; null before the first scene is entered and between scenes.
     static GameScene_Base* getInstance() { return _instance; }
 
-    // Hands the scene to switch to; the loading screen covers this one first.
+    // Hands the scene to switch to; the loading screen covers this one first. A scene made
+    // without routes takes this scene's.
     void gotoNextScene(engine::Scene* scene);
     void replaceScene();
 
@@ -60,6 +63,10 @@ class GameScene_Base : public engine::Layer {
     virtual bool isTimeup() const { return true; }
     virtual bool gamePause() { return false; }
 
+    // The scene order this scene follows (see AppRoutes); an empty table until one is given.
+    void setAppRoutes(const AppRoutes* routes) { appRoutes_ = routes; }
+    const AppRoutes& appRoutes() const;
+
     bool isLoadingFullScreenOutDone() const { return isLoadingFullScreenOut; }
     int getLoadingMiniScreenCount() const { return loadingMiniScreenCount; }
     bool hasEntered() const { return isEntered; }
@@ -87,6 +94,7 @@ class GameScene_Base : public engine::Layer {
     void startPanelExit(engine::Node* screen, const std::function<void()>& callback);
     void showTip();
 
+    const AppRoutes* appRoutes_ = nullptr;
     static GameScene_Base* _instance;
     static bool clickedEndButtonFlag;
 };

@@ -2,8 +2,8 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "game/app/GameApp.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/AppRoutes.h"
+#include "game/dev/SceneRegistry.h"
 #include "game/scenes/GameTitleScene.h"
 #include "game/scenes/WebViewScene.h"
 
@@ -26,27 +26,13 @@ Scene* pageOverGround(const char* file) {
     return scene;
 }
 
-const SceneRegistration titleStart("title", [] {
-    return GameTitleScene::createScene(GameScene_Base::SceneType::Opening);
+const SceneRegistration titleStart("title", [](const AppRoutes& routes) {
+    return routes.hand(GameTitleScene::createScene(GameScene_Base::SceneType::Opening));
 });
 const SceneRegistration agreement("webview-agreement",
                                   [] { return pageOverGround(GameTitleScene::kAgreementPage); });
 const SceneRegistration certification("webview-certification", [] {
     return pageOverGround("html/certification/index.html");
 });
-
-// ---- Temporary wiring until the frame hands the title its routes ---------------------------
-// The frame's login hand-off reaches the title through these hooks.
-const bool hooked = [] {
-    GameApp::titleHooks().createTitleScene = [] {
-        return GameTitleScene::createScene(GameScene_Base::SceneType::Opening);
-    };
-    GameApp::titleHooks().userLogin = [](Node* node) {
-        auto* title = dynamic_cast<GameTitleScene*>(node);
-        if (title) title->userLogin();
-        return title != nullptr;
-    };
-    return true;
-}();
 
 }  // namespace

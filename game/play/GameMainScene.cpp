@@ -72,17 +72,21 @@ GameMainScene* GameMainScene::getInstance() {
 }
 
 Scene* GameMainScene::createSceneWithItemSelectedState(SceneType,
-                                                       const ItemSelectedState& itemSelectedState) {
+                                                       const ItemSelectedState& itemSelectedState,
+                                                       PlayRoutes routes) {
     Scene* scene = Scene::create();
-    GameMainScene* layer = createWithItemSelectedState(itemSelectedState);
+    GameMainScene* layer =
+        createWithItemSelectedState(itemSelectedState, nullptr, std::move(routes));
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
     return scene;
 }
 
 GameMainScene* GameMainScene::createWithItemSelectedState(
-    const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random) {
+    const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random,
+    PlayRoutes routes) {
     auto* scene = new GameMainScene();
+    scene->routes_ = std::move(routes);
     if (!scene->init(itemSelectedState, std::move(random))) {
         delete scene;
         return nullptr;

@@ -13,6 +13,7 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/play/GameMainModel.h"
 #include "game/play/GameScoreData.h"
+#include "game/play/PlayRoutes.h"
 
 class b2World;
 class b2Body;
@@ -45,12 +46,14 @@ class GameMainScene : public GameScene_Base {
     static constexpr int kEffectPoolSize = 60;
     static constexpr int kBurstPoolSize = 200;
 
-    // The menu's factory: the play scene inside a new engine scene (autoreleased).
+    // The play scene inside a new engine scene (autoreleased), following `routes`. The game
+    // reaches it through its play route (AppRoutes::play), which fills the routes.
     static engine::Scene* createSceneWithItemSelectedState(
-        SceneType sceneType, const ItemSelectedState& itemSelectedState);
+        SceneType sceneType, const ItemSelectedState& itemSelectedState, PlayRoutes routes);
     // The layer alone (autoreleased); `random` pins the model's draws (null: the system's).
     static GameMainScene* createWithItemSelectedState(
-        const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random = nullptr);
+        const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random = nullptr,
+        PlayRoutes routes = {});
     static GameMainScene* getInstance();
 
     GameMainScene();
@@ -151,8 +154,6 @@ class GameMainScene : public GameScene_Base {
     void animation_LASTBONUS();
     // Leaves the play for the menu (the pause dialog's give-up and the results hand-off).
     void gotoGameMenuScene(MenuPageType pageType);
-    using MenuSceneFactory = std::function<engine::Scene*(SceneType from, MenuPageType page)>;
-    static void setMenuSceneFactory(MenuSceneFactory factory);
     bool isTimeup() const override { return isTimeUp; }
     bool isPlayScene() const override { return true; }
     void disabledFooterButtons();
@@ -168,17 +169,9 @@ class GameMainScene : public GameScene_Base {
     bool hasResults() const { return hasResults_; }
     const GameScoreData& getResults() const { return results_; }
 
-    // Where the dialogs open; the dialogs install these. Without a continue dialog a time up
-    // is taken as declined; without a pause dialog the play simply stands still.
-    using DialogOpener = std::function<void(GameMainScene& scene, int zOrder)>;
-    static void setPauseDialogOpener(DialogOpener opener);
-    static void setContinueDialogOpener(DialogOpener opener);
-    // Run at the end of createUI, so that dialogs can be placed (hidden) on the finished screen.
-    using DialogsPresetter = std::function<void(GameMainScene& scene, engine::Node* ui)>;
-    static void setDialogsPresetter(DialogsPresetter presetter);
-    // Called once the final score is computed (tests, the autoplay run).
-    using ResultsListener = std::function<void(const GameScoreData&)>;
-    static void setResultsListener(ResultsListener listener);
+    // Where this play hands over: menu, dialogs, results (see PlayRoutes).
+    PlayRoutes& routes() { return routes_; }
+    const PlayRoutes& routes() const { return routes_; }
 
     // Read-only views of the flow for tests and the bot.
     bool getIsUpdateSuspended() const { return isUpdateSuspended; }
@@ -203,6 +196,7 @@ class GameMainScene : public GameScene_Base {
     void presetDialogs();
 
     std::shared_ptr<GameMainUserController> controller;
+    PlayRoutes routes_;
     ItemSelectedState itemSelectedState;
     std::unique_ptr<b2World> world;
     b2Body* jarBody = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/app/AppRoutes.h"
 #include "game/app/GameConst.h"
 #include "game/app/Sound.h"
 #include "game/app/UserData.h"
@@ -352,9 +353,9 @@ void GameTitleScene::showError(const std::string& message) {
 void GameTitleScene::gotoMenu() {
     if (leftForMenu_) return;
     leftForMenu_ = true;
-    if (routes_.menu) {
-        if (Scene* menu = routes_.menu()) {
-            gotoNextScene(menu);
+    if (const auto& menu = appRoutes().menu) {
+        if (Scene* next = menu(SceneType::Title, MenuPageType::Ranking, nullptr)) {
+            gotoNextScene(next);
             return;
         }
     }

@@ -35,11 +35,11 @@ class GameTitleScene : public GameScene_Base {
     static constexpr float kStartLowered = 90;
     static constexpr float kLogInLowered = 33;
 
-    // Where the title leads. Empty entries take the defaults noted beside them.
+    // The title's own ways out besides the scene order: the switch to the menu's ranking page
+    // after login follows the application's routes (AppRoutes::menu; while it is empty the
+    // title says on its output that it has finished, and stays). Empty entries here take the
+    // defaults noted beside them.
     struct Routes {
-        // The menu scene on its ranking page, for the switch after login. Empty: the title
-        // says on its output that it has finished and stays.
-        std::function<engine::Scene*()> menu;
         // Shows a local page over the title. Empty: the web view scene slides in from below.
         std::function<void(const std::string& file)> webView;
         // The error dialog with a message. Empty: the shared error dialog on the current scene.

@@ -104,8 +104,6 @@ class GameFrameTest : public ::testing::Test {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         director->setRenderer(nullptr);
-        OpeningScene::setFollowUp(nullptr);
-        GameApp::titleHooks() = {};
         GameScene_Base::clearEndButtonFlag();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -180,9 +180,6 @@ TEST_F(GameTitleSceneTest, ParloLoginTheServerNoLongerAcceptsEndsOnAFreshTitle) 
     // The real error dialog, whose OK brings a title of the same routes.
     GameTitleScene::Routes r = routes();
     r.error = nullptr;
-    GameApp::titleHooks().createTitleScene = [r] {
-        return GameTitleScene::createScene(GameScene_Base::SceneType::Opening, r);
-    };
     GameTitleScene* title = showTitle(r);
     ASSERT_NE(title, nullptr);
     title->userLogin();
@@ -221,7 +218,6 @@ TEST_F(GameTitleSceneTest, ParloLoginTheServerNoLongerAcceptsEndsOnAFreshTitle) 
     EXPECT_FALSE(shown(fresh->getStartButton()));
     EXPECT_TRUE(shown(fresh->getLogInButton()));
     EXPECT_TRUE(shown(fresh->getGuestButton()));
-    GameApp::titleHooks() = {};
 }
 
 TEST_F(GameTitleSceneTest, RegistrationReplyWithoutAnIdShowsTheMessageBoxAndStoresNothing) {

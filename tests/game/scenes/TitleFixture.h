@@ -18,6 +18,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/app/AppRoutes.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
 #include "game/app/SceneSwitch.h"
@@ -49,7 +50,6 @@ class TitleTest : public nettest::NetTest {
     void TearDown() override {
         // A scene reached through a switch carries the switch's reference.
         SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
-        GameApp::titleHooks() = {};
         NetTest::TearDown();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -61,23 +61,30 @@ class TitleTest : public nettest::NetTest {
     bool flag(const char* key) { return store().getBoolForKey(key, false); }
     std::string saveDb() const { return dir_ + "/save.db"; }
 
-    // Menu hand-offs the title made; the title stays on screen.
+    // The scene order the title follows: the menu hand-offs are counted (the title stays on
+    // screen), a new title keeps the test's own routes.
+    AppRoutes appRoutes_;
     int menuCalls = 0;
     std::vector<std::string> errors;
     std::vector<std::string> pages;
     GameTitleScene::Routes routes() {
         GameTitleScene::Routes r;
-        r.menu = [this]() -> engine::Scene* {
-            ++menuCalls;
-            return nullptr;
-        };
         r.error = [this](const std::string& m) { errors.push_back(m); };
         return r;
     }
 
     // The title on screen, built and uncovered.
     GameTitleScene* showTitle(GameTitleScene::Routes r) {
-        engine::Scene* scene = GameTitleScene::createScene(GameScene_Base::SceneType::Opening, r);
+        appRoutes_.menu = [this](AppRoutes::SceneType, AppRoutes::MenuPageType,
+                                 const GameScoreData*) -> engine::Scene* {
+            ++menuCalls;
+            return nullptr;
+        };
+        appRoutes_.title = [this, r](AppRoutes::SceneType from) {
+            return appRoutes_.hand(GameTitleScene::createScene(from, r));
+        };
+        engine::Scene* scene =
+            appRoutes_.hand(GameTitleScene::createScene(GameScene_Base::SceneType::Opening, r));
         if (!scene) return nullptr;
         engine::Director::getInstance()->runWithScene(scene);
         auto* title = dynamic_cast<GameTitleScene*>(scene->getChildByName(GameTitleScene::kName));
