@@ -17,6 +17,7 @@
 #include "game/net/BasicAuthorization.h"
 #include "game/net/LocalDatabase.h"
 #include "game/net/Urls.h"
+#include "game/platform/NativeEntryPoints.h"
 #include "game/scenes/TitleFixture.h"
 
 using namespace titletest;
@@ -281,6 +282,70 @@ TEST_F(GameTitleSceneTest, GuestQuestionCancelStoresNothing) {
     EXPECT_EQ(nettest::query(serverDb(), "SELECT count(*) FROM users"), "0");
     EXPECT_TRUE(shown(title->getGuestButton()));
     EXPECT_TRUE(shown(title->getLogInButton()));
+}
+
+}  // namespace
+
+namespace {
+
+// A messenger login that comes back while the app was away: from guest play it reopens the
+// title, which registers the returned login with one tap on LogIn (lowered by 33); from the
+// title it registers at once.
+TEST_F(GameTitleSceneTest, LoginsThatComeBackAreFinishedByTheTitle) {
+    startServer(true);
+    AppConfig::instance().set("parlo_root", server_.root() + "parlo/");
+    store().setBoolForKey(keys::FIRST_PLAY, false);
+    store().setStringForKey(keys::USER_ID, "");
+    store().flush();
+    GameTitleScene* title = showTitle();
+    ASSERT_NE(title, nullptr);
+    const Vec2 logInRest = title->getLogInButton()->getPosition();
+
+    GameApp app;
+    app.routes().title = appRoutes_.title;
+    app.routes().userLogin = [](Node* layer) {
+        auto* t = dynamic_cast<GameTitleScene*>(layer);
+        if (t) t->userLogin();
+        return t != nullptr;
+    };
+
+    // A guest: registered without a token first.
+    title->userLogin();
+    ASSERT_TRUE(pumpUntil([&] { return !text(keys::USER_ID).empty() && settled(title); }));
+    const std::string guestId = text(keys::USER_ID);
+
+    platform::saveTokenCpp(parloToken("pl_hana"), 1);
+    app.applicationWillEnterForeground();
+    GameTitleScene* fresh = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        Scene* running = Director::getInstance()->getRunningScene();
+        fresh = running
+                    ? dynamic_cast<GameTitleScene*>(running->getChildByName(GameTitleScene::kName))
+                    : nullptr;
+        return fresh && fresh != title && fresh->getUI() && settled(fresh);
+    }));
+    EXPECT_TRUE(shown(fresh->getLogInButton()));
+    EXPECT_EQ(fresh->getLogInButton()->getPosition(), logInRest - Vec2(0, 33));
+    EXPECT_FALSE(shown(fresh->getStartButton()));
+    EXPECT_FALSE(shown(fresh->getGuestButton()));
+    EXPECT_FALSE(flag(keys::FROM_GUEST));  // consumed by the title that shows the one button
+    EXPECT_FALSE(flag(keys::IS_LOGIN));
+
+    tap(fresh->getLogInButton());
+    ASSERT_TRUE(pumpUntil([&] { return text(keys::USER_ID) != guestId && settled(fresh); }));
+    EXPECT_EQ(text(keys::USER_ID), "100001");
+    EXPECT_TRUE(shown(fresh->getStartButton()));
+    EXPECT_FALSE(shown(fresh->getLogInButton()));
+    tap(fresh->getStartButton());
+    ASSERT_TRUE(pumpUntil([&] { return menuCalls == 1 && settled(fresh); }));
+    EXPECT_EQ(text(keys::USER_DISPLAY_NAME), "はな");
+
+    // From the title itself (flag 0): the title on screen registers at once.
+    platform::saveTokenCpp(parloToken("pl_hana"), 0);
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(fresh->isRegistering());
+    ASSERT_TRUE(pumpUntil([&] { return !fresh->isRegistering() && settled(fresh); }));
+    EXPECT_EQ(text(keys::USER_ID), "100001");
 }
 
 }  // namespace
