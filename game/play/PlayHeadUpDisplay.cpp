@@ -156,10 +156,10 @@ void PlayHeadUpDisplay::showFeverGauge(float percent, bool feverShown) {
         chainLight_->stopAllActions();
         chainLight_->setOpacity(0);
         chainLight_->setVisible(true);
-        chainLight_->runAction(Repeat::create(
-            Sequence::create(EaseCubicActionInOut::create(FadeTo::create(0.1f, 255)),
-                             EaseCubicActionInOut::create(FadeTo::create(0.1f, 0))),
-            3));
+        chainLight_->runAction(
+            Repeat::create(Sequence::create(EaseCubicActionInOut::create(FadeTo::create(0.1f, 255)),
+                                            EaseCubicActionInOut::create(FadeTo::create(0.1f, 0))),
+                           3));
     }
 }
 
