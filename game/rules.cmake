@@ -4,6 +4,7 @@ set(QUORVEL_RULES_SOURCES
   app/FinalScore.cpp
   play/GameMainModel.cpp
   play/GameMainModelClock.cpp
+  play/GameMainModelPoints.cpp
   play/AutoPlayer.cpp
   play/AutoPlayerModelRunner.cpp
 )

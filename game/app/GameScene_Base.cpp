@@ -10,7 +10,6 @@
 #include "game/app/AppRoutes.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/UserData.h"
-#include "game/dialogs/ModalZOrder.h"
 
 GameScene_Base* GameScene_Base::_instance = nullptr;
 bool GameScene_Base::clickedEndButtonFlag = false;
@@ -41,11 +40,16 @@ void GameScene_Base::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     if (isEntered) return;
     _instance = this;
-    ModalZOrder::resetZOrderCounts();
+    modalZOrderCounts_ = kModalZOrderStart;
     createEndOverLayer();
     loadTextureAtlasAsync(textureAtlasName);
     if (clickedEndButtonFlag) clickedEndButton();
     isEntered = true;
+}
+
+int& GameScene_Base::currentModalZOrderCounts() {
+    static int withoutGameScene = kModalZOrderStart;
+    return _instance ? _instance->modalZOrderCounts_ : withoutGameScene;
 }
 
 const AppRoutes& GameScene_Base::appRoutes() const {

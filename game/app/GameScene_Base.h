@@ -22,6 +22,9 @@ class GameScene_Base : public engine::Layer {
     enum class SceneType { Opening = 0, Title = 2, Menu = 3, Main = 4 };
     enum class MenuPageType { Ranking = 0, ItemSelect = 1, Score = 2 };
 
+    // Depth at which the first dialog opens on a scene's top layout node (see
+    // modalZOrderCounts).
+    static constexpr int kModalZOrderStart = 100;
     static constexpr int kLoadingFullScreenZ = 2147483642;
     static constexpr int kLoadingMiniScreenZ = 2147483637;
     static constexpr int kEndOverLayerZ = 2147483645;
@@ -63,6 +66,15 @@ class GameScene_Base : public engine::Layer {
     virtual bool isTimeup() const { return true; }
     virtual bool gamePause() { return false; }
 
+    // Depth at which the next dialog opens on this scene. It starts again at kModalZOrderStart
+    // at the scene's first entry; a dialog takes the current value, adds one while it is open
+    // and gives it back when it closes, so a follow-up dialog always opens above the one that
+    // opened it and every dialog stays below the loading screens and the ending overlay.
+    int& modalZOrderCounts() { return modalZOrderCounts_; }
+    // The counter of the scene on screen, which dialogs count on; with no game scene on screen
+    // (a bare engine scene), one kept for that case.
+    static int& currentModalZOrderCounts();
+
     // The scene order this scene follows (see AppRoutes); an empty table until one is given.
     void setAppRoutes(const AppRoutes* routes) { appRoutes_ = routes; }
     const AppRoutes& appRoutes() const;
@@ -95,6 +107,7 @@ class GameScene_Base : public engine::Layer {
     void showTip();
 
     const AppRoutes* appRoutes_ = nullptr;
+    int modalZOrderCounts_ = kModalZOrderStart;
     static GameScene_Base* _instance;
     static bool clickedEndButtonFlag;
 };

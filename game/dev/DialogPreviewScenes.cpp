@@ -33,7 +33,7 @@ const SceneRegistration kShop("dialog-shop", [](const AppRoutes& routes) {
     return playThen(routes, [](GameMainScene& play) {
         play.gamePause();
         ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(),
-                                                           ModalLayer_Base::zOrderCounts);
+                                                           ModalLayer_Base::zOrderCounts());
     });
 });
 
@@ -42,7 +42,7 @@ const SceneRegistration kOfferWall("dialog-offerwall", [](const AppRoutes& route
     return playThen(routes, [](GameMainScene& play) {
         play.gamePause();
         ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(),
-                                                           ModalLayer_Base::zOrderCounts);
+                                                           ModalLayer_Base::zOrderCounts());
         platform::TapjoyNativeBridge::showTapjoyOfferWallCpp();
     });
 });

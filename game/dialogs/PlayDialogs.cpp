@@ -12,7 +12,7 @@ namespace {
 template <class Dialog>
 void openOn(GameMainScene& scene) {
     engine::Node* ui = scene.getUI();
-    Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts);
+    Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts());
 }
 
 }  // namespace
@@ -47,9 +47,9 @@ void preSet(GameMainScene& scene) {
     if (!ui) return;
     // The continue dialog first, then the pause dialog, as the scene builds its UI.
     ModalLayer_i02_ConfirmContinue* confirm = ModalLayer_i02_ConfirmContinue::getInstance();
-    if (!confirm->getParent()) confirm->preSet(ui, ModalLayer_Base::zOrderCounts);
+    if (!confirm->getParent()) confirm->preSet(ui, ModalLayer_Base::zOrderCounts());
     ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
-    if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts);
+    if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts());
 }
 
 }  // namespace PlayDialogs

@@ -13,6 +13,9 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/play/GameMainModel.h"
 #include "game/play/GameScoreData.h"
+#include "game/play/PlayChainLineView.h"
+#include "game/play/PlayEffectPools.h"
+#include "game/play/PlayHeadUpDisplay.h"
 #include "game/play/PlayRoutes.h"
 
 class b2World;
@@ -43,8 +46,6 @@ class GameMainScene : public GameScene_Base {
   public:
     static constexpr const char* kTextureAtlasName = "GameMainScene";
     static constexpr int kBallStockSize = 60;
-    static constexpr int kEffectPoolSize = 60;
-    static constexpr int kBurstPoolSize = 200;
 
     // The play scene inside a new engine scene (autoreleased), following `routes`. The game
     // reaches it through its play route (AppRoutes::play), which fills the routes.
@@ -65,18 +66,12 @@ class GameMainScene : public GameScene_Base {
     void sceneSetting(const std::string& name) override;
 
     // Start-up steps.
-    void initPhysics();
     void createUI();
-    void createPools();
     void createBallsInInit();
-    void startGame();
 
     // The frame loop and the ball-list synchronisation.
     void update(float dt) override;
     void checkBalls();
-    void createBall(const GameMainModel::BallInfo& ballInfo);
-    void pushBallIntoPool(CustomPhysicsSprite* sprite);
-    void changeTextureOfBall(const GameMainModel::BallInfo& ballInfo, int textureType);
 
     const std::vector<engine::RefPtr<CustomPhysicsSprite>>& getBallsList() const {
         return ballsList;
@@ -85,7 +80,6 @@ class GameMainScene : public GameScene_Base {
         return ballsStock;
     }
     CustomPhysicsSprite* getBallAtId(int id) const;
-    b2World* getWorld() const { return world.get(); }
     engine::Node* getDust() const { return dust; }
     GameMainUserController& getController() const { return *controller; }
     GameMainModel& getModel() const;
@@ -97,35 +91,71 @@ class GameMainScene : public GameScene_Base {
     engine::Node* getEffectsContainer() const { return effectsContainer; }
     engine::Node* getPreBallsContainer() const { return preBallsContainer; }
 
-    // Pools.
-    engine::Sprite* popBlurBallIntoPool();
-    void pushBlurBallIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popMessageAtReleaseBallIntoPool();
-    void pushMessageAtReleaseBallIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popHexEffectIntoPool();
-    void pushHexEffectIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popBurstEffectIntoPool();
-    void pushBurstEffectIntoPool(engine::Sprite* sprite);
-    engine::Node* popSpecialWeaponTargetIntoPool();
-    void pushSpecialWeaponTargetIntoPool(engine::Node* node);
-    engine::Node* popFlyCoinIntoPool();
-    void pushFlyCoinIntoPool(engine::Node* node);
-    engine::ui::TextBMFont* popAddingPointsTextIntoPool();
-    void pushAddingPointsTextIntoPool(engine::ui::TextBMFont* text);
-    std::size_t burstEffectsLeft() const { return burstEffectsPool.size(); }
+    // The effect nodes the animations borrow (see PlayEffectPools).
+    PlayEffectPools& pools() { return pools_; }
 
-    // Chain line, vanish effects, pop-ups, coins, combo, fever gauge.
+    // Points pop-ups, which the ball animations also start.
+    void checkPointsAndPopup(float x, float y, float delay, int message);
+    void DelaySetTotalPoints(int points);
+
+    // What the dialogs, the app frame and the bot ask of the play.
+    bool gamePause() override;
+    void gameContinue();
+    void gameExtend();
+    void gameDontExtend();
+    void setSpecialWeaponAnimation();
+    // Leaves the play for the menu (the pause dialog's give-up and the results hand-off).
+    void gotoGameMenuScene(MenuPageType pageType);
+    bool isTimeup() const override { return isTimeUp; }
+    bool isPlayScene() const override { return true; }
+    void disabledFooterButtons();
+    void enabledFooterButtons();
+
+    // Results.
+    void calculateFinalScore();
+    // The ranking-up search on the cached ranking and the score submission (virtual so that
+    // tests can keep a play off the network).
+    virtual void checkRankingUp(GameScoreData& record, int finalScore);
+    virtual void sendDataAfterClear(const GameScoreData& record, int finalScore);
+    bool hasResults() const { return hasResults_; }
+    const GameScoreData& getResults() const { return results_; }
+
+    // Where this play hands over: menu, dialogs, results (see PlayRoutes).
+    PlayRoutes& routes() { return routes_; }
+    const PlayRoutes& routes() const { return routes_; }
+
+    // Read-only views of the flow for tests and the bot.
+    bool getIsUpdateSuspended() const { return isUpdateSuspended; }
+    bool getIsPlaying() const { return isPlaying; }
+    bool getIsPhysicsStopped() const { return isPhysicsStopped; }
+    bool getIsModelStopped() const { return isModelStopped; }
+    bool getIsFeverShown() const { return isFeverShown; }
+    bool getIsLastBonusStarted() const { return isLastBonusStarted; }
+    bool isTouchListenerAttached() const { return touchListener != nullptr; }
+    int getDisplayedSeconds() const { return hud_.displayedSeconds(); }
+    engine::ui::Button* getSpecialWeaponButton() const { return specialWeaponButton; }
+    engine::ui::Button* getPauseButton() const { return pauseButton; }
+    int alert30Plays() const { return alert30Plays_; }
+
+  private:
+    // Start-up and the ball-list synchronisation.
+    void initPhysics();
+    void createPools();
+    void startGame();
+    void createBall(const GameMainModel::BallInfo& ballInfo);
+    void pushBallIntoPool(CustomPhysicsSprite* sprite);
+    void changeTextureOfBall(const GameMainModel::BallInfo& ballInfo, int textureType);
+
+    // Chain line, vanish effects, coins, combo, fever gauge.
     void drawLineOnSelectedBalls();
     void setDestroyBallsAnimation(const GameMainModel::BallInfoList& records,
                                   const std::vector<CustomPhysicsSprite*>& sprites);
-    void checkPointsAndPopup(float x, float y, float delay, int message);
-    void DelaySetTotalPoints(int points);
     void updateTotalPoints(float dt);
     void flyCoinsAnimation(float delay, int count, engine::Vec2 from, bool randomSpeed);
     void checkCombo();
     void setChainUI();
 
-    // Play flow.
+    // The flow's own steps, from READY to the last bonus.
     void checkExtendTime();
     void createCountDown();
     void animation_READY();
@@ -142,51 +172,13 @@ class GameMainScene : public GameScene_Base {
     void checkEnableSpecialWeapon();
     void touchEvent_specialWeaponButton(engine::Ref* sender, int type);
     void touchEvent_pauseButton(engine::Ref* sender, int type);
-    void setSpecialWeaponAnimation();
-    bool gamePause() override;
-    void gameContinue();
     void gameConfirmContinue();
-    void gameExtend();
-    void gameDontExtend();
     void timeUp();
     void animation_TIMEUP();
     void lastBonusCheck();
     void animation_LASTBONUS();
-    // Leaves the play for the menu (the pause dialog's give-up and the results hand-off).
-    void gotoGameMenuScene(MenuPageType pageType);
-    bool isTimeup() const override { return isTimeUp; }
-    bool isPlayScene() const override { return true; }
-    void disabledFooterButtons();
-    void enabledFooterButtons();
-
-    // Results.
-    void calculateFinalScore();
-    // The ranking-up search on the cached ranking and the score submission (virtual so that
-    // tests can keep a play off the network).
-    virtual void checkRankingUp(GameScoreData& record, int finalScore);
-    virtual void sendDataAfterClear(const GameScoreData& record, int finalScore);
     void onGameClearRequestCompleted(rapidjson::Document& reply, GameScoreData record);
-    bool hasResults() const { return hasResults_; }
-    const GameScoreData& getResults() const { return results_; }
 
-    // Where this play hands over: menu, dialogs, results (see PlayRoutes).
-    PlayRoutes& routes() { return routes_; }
-    const PlayRoutes& routes() const { return routes_; }
-
-    // Read-only views of the flow for tests and the bot.
-    bool getIsUpdateSuspended() const { return isUpdateSuspended; }
-    bool getIsPlaying() const { return isPlaying; }
-    bool getIsPhysicsStopped() const { return isPhysicsStopped; }
-    bool getIsModelStopped() const { return isModelStopped; }
-    bool getIsFeverShown() const { return isFeverShown; }
-    bool getIsLastBonusStarted() const { return isLastBonusStarted; }
-    bool isTouchListenerAttached() const { return touchListener != nullptr; }
-    int getDisplayedSeconds() const { return displayedSeconds; }
-    engine::ui::Button* getSpecialWeaponButton() const { return specialWeaponButton; }
-    engine::ui::Button* getPauseButton() const { return pauseButton; }
-    int alert30Plays() const { return alert30Plays_; }
-
-  private:
     engine::Node* find(const std::string& path) const;
     void clearBodies();
     void startShake();
@@ -203,13 +195,7 @@ class GameMainScene : public GameScene_Base {
 
     std::vector<engine::RefPtr<CustomPhysicsSprite>> ballsList;
     std::vector<engine::RefPtr<CustomPhysicsSprite>> ballsStock;
-    std::vector<engine::RefPtr<engine::Sprite>> blurBallsPool;
-    std::vector<engine::RefPtr<engine::Sprite>> messageAtReleaseBallPool;
-    std::vector<engine::RefPtr<engine::Sprite>> hexEffectsPool;
-    std::vector<engine::RefPtr<engine::Sprite>> burstEffectsPool;
-    std::vector<engine::RefPtr<engine::Node>> specialWeaponTargetsPool;
-    std::vector<engine::RefPtr<engine::Node>> flyCoinsPool;
-    std::vector<engine::RefPtr<engine::ui::TextBMFont>> addingPointsTextPool;
+    PlayEffectPools pools_;
     std::vector<CustomPhysicsSprite*> vanishSprites_;  // scratch of checkBalls, kept between frames
 
     bool isUpdateSuspended = true;
@@ -221,15 +207,10 @@ class GameMainScene : public GameScene_Base {
     bool isLastBonusStarted = false;
     bool isSpecialWeaponFired = false;
     bool isCenterShown = false;
-    int displayedSeconds = 0;
     engine::Vec2 specialWeaponButtonPosition;
 
     int lastTotalPoints = 0;
     int gainedPoints = 0;
-    int displayedPointsTarget = 0;
-    int pointsCountUpStep = 1;
-    int shownPresentPoints = 0;
-    float shownFeverPercent = 0;
     int shownComboCounts = 0;
     std::vector<engine::RefPtr<CustomPhysicsSprite>> specialWeaponVictims;
 
@@ -242,24 +223,11 @@ class GameMainScene : public GameScene_Base {
     engine::Node* preBallsContainer = nullptr;
     engine::Node* dust = nullptr;
     engine::Sprite* dustBlur = nullptr;
-    engine::ui::Text* timerText = nullptr;
-    engine::Node* timerNode = nullptr;  // the clock text, whichever text kind the layout uses
-    engine::Node* headerWaves = nullptr;
-    engine::Node* footerWaves = nullptr;
-    engine::Node* timeAlert = nullptr;
-    engine::ProgressTimer* timerRing = nullptr;
-    engine::ui::TextBMFont* totalPointsText = nullptr;
-    engine::ui::Text* coinsCountText = nullptr;
-    engine::ui::LoadingBar* chainGauge = nullptr;
-    engine::Sprite* chainLight = nullptr;
     engine::ui::Button* specialWeaponButton = nullptr;
     engine::ProgressTimer* specialWeaponRing = nullptr;
     engine::ui::Button* pauseButton = nullptr;
-    engine::DrawNode* chainLine = nullptr;
-    engine::DrawNode* chainLineCore = nullptr;
-    std::vector<engine::Node*> chainCoins;
-    engine::Node* fingerText = nullptr;
-    engine::Node* chanceLogo = nullptr;
+    PlayChainLineView chainLineView_;
+    PlayHeadUpDisplay hud_;
     engine::Node* comboText = nullptr;
     engine::Node* specialWeaponBear = nullptr;
     engine::Node* specialWeaponCutIn = nullptr;
@@ -271,8 +239,6 @@ class GameMainScene : public GameScene_Base {
     bool startPending_ = false;
     bool hasResults_ = false;
     int alert30Plays_ = 0;
-    static constexpr float kTimerPopSeconds = 0.3f;
-    float timerPopElapsed_ = kTimerPopSeconds;
     GameScoreData results_;
     static GameMainScene* instance_;
 };

@@ -1,5 +1,5 @@
-// The play scene's visual answer to the model: the chain line, the vanish choreography,
-// points pop-ups, flying coins, the combo counter and the fever gauge.
+// The play scene's visual answer to the model: the chain line (PlayChainLineView), the vanish
+// choreography, points pop-ups, flying coins, the combo counter and the fever gauge.
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +23,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Color4F kChanceColor{0.0f, 1.0f, 0.5f, 0.7f};
-constexpr Color4F kChainColor{1.0f, 0.0f, 0.5f, 0.7f};
-constexpr Color4F kCoreColor{1.0f, 1.0f, 1.0f, 0.7f};
 constexpr Vec2 kCoinsCounter{517, 875};
 
 float clampf(float v, float lo, float hi) {
@@ -35,54 +32,7 @@ float clampf(float v, float lo, float hi) {
 }  // namespace
 
 void GameMainScene::drawLineOnSelectedBalls() {
-    for (Node* coin : chainCoins) coin->setVisible(false);
-    GameMainModel& model = getModel();
-    const int sum = model.getPresentPoints();
-    if (sum != shownPresentPoints) {
-        shownPresentPoints = sum;
-        PlayText::set(fingerText, PlayText::prefixed("=", std::to_string(sum)));
-    }
-    const auto& chain = model.peekSelectedBallsInfoList();
-    if (chain.size() < 2) {
-        if (chainLine) chainLine->setVisible(false);
-        if (chainLineCore) chainLineCore->setVisible(false);
-        if (fingerText) fingerText->setVisible(false);
-        if (chanceLogo) chanceLogo->setVisible(false);
-        return;
-    }
-    if (!chainLine || !chainLineCore) return;
-    chainLine->setVisible(true);
-    chainLineCore->setVisible(true);
-    chainLine->clear();
-    chainLineCore->clear();
-    Color4F color = kChainColor;
-    float halfWidth = 6;
-    if (sum == model.getBallsAddingPointsMaxThreshold()) {
-        color = kChanceColor;
-        halfWidth = 9;
-        if (chanceLogo) chanceLogo->setVisible(true);
-    }
-    const int threshold = model.getCoinsChainThreshold();
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        const Vec2 a{chain[i - 1]->x, chain[i - 1]->y};
-        const Vec2 b{chain[i]->x, chain[i]->y};
-        chainLine->drawSegment(a, b, halfWidth, color);
-        chainLineCore->drawSegment(a, b, halfWidth * 0.5f, kCoreColor);
-        const int position = static_cast<int>(i) + 1;
-        const int marker = position - threshold;
-        if (position >= threshold && marker >= 0 && marker < static_cast<int>(chainCoins.size())) {
-            chainCoins[static_cast<std::size_t>(marker)]->setPosition(b);
-            chainCoins[static_cast<std::size_t>(marker)]->setVisible(true);
-        }
-    }
-    const Vec2 finger = controller->getTouchPoint();
-    const float x = clampf(finger.x - 20, 80, 560);
-    const float y = finger.y + 100;
-    if (fingerText) {
-        fingerText->setPosition(x, y);
-        fingerText->setVisible(true);
-    }
-    if (chanceLogo) chanceLogo->setPosition(x, y + 70);
+    chainLineView_.draw(getModel(), controller->getTouchPoint());
 }
 
 void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& records,
@@ -211,7 +161,7 @@ void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& 
                         CustomPhysicsSprite* s = specialWeaponVictims[i].get();
                         s->vanishAnimation_explosionSpecialWeapon(this, static_cast<int>(i) + 25,
                                                                   i % 2 == 0);
-                        Node* target = popSpecialWeaponTargetIntoPool();
+                        Node* target = pools_.popSpecialWeaponTargetIntoPool();
                         if (!target) continue;
                         Node* parent = target->getParent();
                         const Vec2 worldPoint =
@@ -226,7 +176,7 @@ void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& 
                                              EaseBackOut::create(ScaleTo::create(0.6f, 1.0f)),
                                              DelayTime::create(0.2f), FadeTo::create(0.1f, 0),
                                              CallFunc::create([this, target] {
-                                                 pushSpecialWeaponTargetIntoPool(target);
+                                                 pools_.pushSpecialWeaponTargetIntoPool(target);
                                              })));
                         if (Node* inner = target->getChildByTag(1)) {
                             inner->stopAllActions();
@@ -258,16 +208,16 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
     const int score = getModel().getTotalPoints();
     gainedPoints = score - lastTotalPoints;
     if (score <= lastTotalPoints) return;
-    const int shown = static_cast<int>(PlayText::parseNumber(PlayText::get(totalPointsText)));
-    pointsCountUpStep = std::max(1, (score - shown) / 60);
+    hud_.aimScoreAt(score);
     lastTotalPoints = score;
 
-    if (ui::TextBMFont* text = popAddingPointsTextIntoPool()) {
+    if (ui::TextBMFont* text = pools_.popAddingPointsTextIntoPool()) {
         text->stopAllActions();
         text->setString(PlayText::prefixed("+", PlayText::withCommas(gainedPoints)));
         text->setScale(0.7f);
         text->setPosition(clampf(x, 80, 560) - 10, y);
         text->setOpacity(0);
+        const ui::TextBMFont* totalPointsText = hud_.scoreText();
         const Vec2 scorePoint = totalPointsText ? totalPointsText->getPosition() : Vec2{320, 900};
         Vec2 target{scorePoint.x - 70, scorePoint.y};
         if (totalPointsText && totalPointsText->getParent() && text->getParent()) {
@@ -283,10 +233,10 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
                           ScaleTo::create(0.6f, 0.5f),
                           Sequence::create(FadeTo::create(0.5f, 255), FadeTo::create(0.1f, 0))),
             CallFunc::create([this, score] { DelaySetTotalPoints(score); }),
-            CallFunc::create([this, text] { pushAddingPointsTextIntoPool(text); })));
+            CallFunc::create([this, text] { pools_.pushAddingPointsTextIntoPool(text); })));
     }
     if (message >= 1 && message <= 5) {
-        if (Sprite* m = popMessageAtReleaseBallIntoPool()) {
+        if (Sprite* m = pools_.popMessageAtReleaseBallIntoPool()) {
             m->stopAllActions();
             m->setSpriteFrame(
                 PlayText::prefixed("GameMainScene_messageAtReleaseBall_", std::to_string(message)) +
@@ -298,23 +248,17 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
                 Spawn::create(EaseBackOut::create(MoveBy::create(0.5f, Vec2{0, 60})),
                               FadeTo::create(0.5f, 255)),
                 FadeTo::create(0.2f, 0),
-                CallFunc::create([this, m] { pushMessageAtReleaseBallIntoPool(m); })));
+                CallFunc::create([this, m] { pools_.pushMessageAtReleaseBallIntoPool(m); })));
         }
     }
 }
 
 void GameMainScene::DelaySetTotalPoints(int points) {
-    displayedPointsTarget = std::max(displayedPointsTarget, points);
+    hud_.raiseScoreTarget(points);
 }
 
 void GameMainScene::updateTotalPoints(float) {
-    if (!totalPointsText) return;
-    const long long shown = PlayText::parseNumber(totalPointsText->getString());
-    if (shown < displayedPointsTarget) {
-        const long long next =
-            std::min<long long>(displayedPointsTarget, shown + pointsCountUpStep);
-        totalPointsText->setString(PlayText::withCommas(next));
-    }
+    hud_.countScoreUp();
 }
 
 void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool randomSpeed) {
@@ -323,7 +267,7 @@ void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool ra
             ? 1.0f + static_cast<float>(engine::RandomSource::instance().uniformInt(0, 10)) / 10.0f
             : 1.0f;
     for (int i = 0; i < count; ++i) {
-        Node* coin = popFlyCoinIntoPool();
+        Node* coin = pools_.popFlyCoinIntoPool();
         if (!coin) return;
         coin->stopAllActions();
         coin->setPosition(from);
@@ -335,12 +279,8 @@ void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool ra
                 EaseQuadraticActionInOut::create(MoveTo::create(f * 0.6f, kCoinsCounter)),
                 Sequence::create(FadeTo::create(f * 0.5f, 255), FadeTo::create(f * 0.1f, 0))),
             CallFunc::create([this, coin] {
-                Node* counter = coinsCountText ? static_cast<Node*>(coinsCountText) : nullptr;
-                if (counter) {
-                    const long long n = PlayText::parseNumber(PlayText::get(counter));
-                    PlayText::set(counter, PlayText::withCommas(n + 1));
-                }
-                pushFlyCoinIntoPool(coin);
+                hud_.addLandedCoin();
+                pools_.pushFlyCoinIntoPool(coin);
             })));
     }
 }
@@ -360,23 +300,5 @@ void GameMainScene::checkCombo() {
 }
 
 void GameMainScene::setChainUI() {
-    const float percent = getModel().getFeverPoints();
-    if (chainGauge) chainGauge->setPercent(percent);
-    if (isFeverShown) {
-        const float x = (100.0f - percent) * 0.01f * -800.0f;
-        if (headerWaves) headerWaves->setPositionX(x);
-        if (footerWaves) footerWaves->setPositionX(x);
-    }
-    if (percent != shownFeverPercent) {
-        shownFeverPercent = percent;
-        if (!isFeverShown && percent > 0 && chainLight) {
-            chainLight->stopAllActions();
-            chainLight->setOpacity(0);
-            chainLight->setVisible(true);
-            chainLight->runAction(Repeat::create(
-                Sequence::create(EaseCubicActionInOut::create(FadeTo::create(0.1f, 255)),
-                                 EaseCubicActionInOut::create(FadeTo::create(0.1f, 0))),
-                3));
-        }
-    }
+    hud_.showFeverGauge(getModel().getFeverPoints(), isFeverShown);
 }

@@ -86,16 +86,7 @@ void GameMainScene::checkExtendTime() {
                       ScaleTo::create(0.7f, 0.9f)),
         CallFunc::create([this] {
             GameMainModel& m = getModel();
-            displayedSeconds = static_cast<int>(std::floor(m.getTimeLeft()));
-            Node* timer = find("GameMainScene_timer");
-            PlayText::set(timer, std::to_string(displayedSeconds));
-            if (timerRing && m.getTimeAtStart() > 0)
-                timerRing->setPercentage(m.getTimeLeft() / m.getTimeAtStart() * 100);
-            if (timer) {
-                timer->runAction(Sequence::create(
-                    EaseQuadraticActionInOut::create(ScaleTo::create(0.3f, 1.7f)),
-                    EaseQuadraticActionInOut::create(ScaleTo::create(0.3f, 1.0f))));
-            }
+            hud_.showExtendedClock(m.getTimeLeft(), m.getTimeAtStart());
         }),
         FadeTo::create(0.3f, 0), Hide::create(), Place::create(home), DelayTime::create(1.0f),
         CallFunc::create([this] { createCountDown(); })));
@@ -185,46 +176,16 @@ void GameMainScene::checkTime() {
     }
     if (status == GameMainModel::GameStatus::TimeUp) {
         isTimeUp = true;
-        if (timeAlert) timeAlert->setOpacity(0);
+        hud_.hideTimeAlert();
         if (m.getGameExtendCounts() > 0)
             timeUp();
         else
             gameConfirmContinue();
         return;
     }
-    const float left = m.getTimeLeft();
-    if (timerRing && m.getInitTimeLeft() > 0)
-        timerRing->setPercentage(left / m.getInitTimeLeft() * 100);
-    if (timeAlert) {
-        if (left < 5) {
-            const float fraction = left - std::floor(left);
-            timeAlert->setOpacity(static_cast<std::uint8_t>(fraction * 255));
-        } else {
-            timeAlert->setOpacity(0);
-        }
-    }
-    // The clock's pop once a second (ease-out to scale 1.0 while fading in over 0.3 s) is
-    // stepped here rather than by new actions every second.
-    if (timerPopElapsed_ < kTimerPopSeconds) {
-        timerPopElapsed_ =
-            std::min(kTimerPopSeconds, timerPopElapsed_ + Director::getInstance()->getDeltaTime());
-        if (Node* timer = timerNode) {
-            const float t = timerPopElapsed_ / kTimerPopSeconds;
-            timer->setScale(1.3f + (1.0f - 1.3f) * easing::powerOut(t, 2.0f));
-            timer->setOpacity(static_cast<std::uint8_t>(255.0f * t));
-        }
-    }
-    const int seconds = static_cast<int>(std::floor(left));
-    if (seconds != displayedSeconds) {
-        displayedSeconds = seconds;
-        if (Node* timer = timerNode) {
-            PlayText::set(timer, std::to_string(seconds));
-            timer->stopAllActions();
-            timer->setScale(1.3f);
-            timer->setOpacity(0);
-            timerPopElapsed_ = 0;
-        }
-        if (seconds == 30) {
+    if (hud_.showClock(m.getTimeLeft(), m.getInitTimeLeft(),
+                       Director::getInstance()->getDeltaTime())) {
+        if (hud_.displayedSeconds() == 30) {
             ++alert30Plays_;
             playEffect(Sound::se_06_alert30sec);
         }
@@ -302,17 +263,7 @@ void GameMainScene::setBonusModeIn() {
                                      EaseSineIn::create(MoveBy::create(0.5f, Vec2{0, 15}))))));
         }
     }
-    if (chainLight) {
-        chainLight->stopAllActions();
-        chainLight->setSpriteFrame("GameMainScene_chainPtMeterLight_in.png");
-        chainLight->setOpacity(128);
-        chainLight->setVisible(true);
-        chainLight->runAction(RepeatForever::create(
-            Sequence::create(EaseCubicActionInOut::create(FadeTo::create(0.5f, 255)),
-                             EaseCubicActionInOut::create(FadeTo::create(0.5f, 128)))));
-    }
-    if (chainGauge)
-        chainGauge->loadTexture("GameMainScene_chainPtMeter_in.png", ui::TextureResType::Plist);
+    hud_.showFeverIn();
     if (Node* add = find("GameMainScene_effectsContainer/AddTime_fever")) {
         add->stopAllActions();
         const Vec2 home = add->getPosition();
@@ -355,15 +306,7 @@ void GameMainScene::setBonusModeOut() {
             child->setPositionY(150);
         }
     }
-    if (chainLight) {
-        chainLight->setSpriteFrame("GameMainScene_chainPtMeterLight_out.png");
-        chainLight->stopAllActions();
-        chainLight->setVisible(false);
-    }
-    if (chainGauge) {
-        chainGauge->loadTexture("GameMainScene_chainPtMeter_out.png", ui::TextureResType::Plist);
-        chainGauge->setPercent(getModel().getFeverPoints());
-    }
+    hud_.showFeverOut(getModel().getFeverPoints());
     if (Node* n = find("GameMainScene_BGEffectsContainer")) n->setVisible(false);
 }
 

@@ -24,7 +24,6 @@
 #include "game/app/GameScene_Base.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/Tips.h"
-#include "game/dialogs/ModalZOrder.h"
 #include "game/scenes/OpeningScene.h"
 
 namespace quorvel::test {

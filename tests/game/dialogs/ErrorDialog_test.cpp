@@ -69,7 +69,7 @@ TEST_F(ErrorDialogTest, ASecondFailureOnlyReplacesTheMessage) {
     seconds(0.3f);
     ModalLayer_u00_error::openOnCurrentScene(ModalLayer_u00_error::kParloAuthError);
     auto* dialog = ModalLayer_u00_error::getInstance();
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 101);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 101);
     EXPECT_EQ(message(dialog), ModalLayer_u00_error::kParloAuthError);
 }
 

@@ -56,12 +56,12 @@ TEST_F(PlayDialogsTest, BothDialogsWaitHiddenOnThePlaysUIAndPausingTwiceOpensOnc
     EXPECT_EQ(pause->getParent(), scene->getUI());
     EXPECT_EQ(confirm->getParent(), scene->getUI());
     EXPECT_FALSE(pause->isVisible());
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
 
     EXPECT_TRUE(scene->gamePause());
     EXPECT_FALSE(scene->gamePause());
     EXPECT_TRUE(pause->isVisible());
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 101);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 101);
 }
 
 TEST_F(PlayDialogsTest, ContinueResumesAtOnceAndAPauseDuringTheLiftDoesNotFreezeThePlay) {
@@ -118,7 +118,7 @@ TEST_F(PlayDialogsTest, ExtendWithExactlyTheCostSpendsItAndResumesWithTheExtraTi
     EXPECT_FALSE(scene->isTimeup());
     EXPECT_FLOAT_EQ(scene->getModel().getTimeLeft(), 10.0f);
     EXPECT_EQ(scene->getModel().getGameExtendCounts(), 1);
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
 }
 
 TEST_F(PlayDialogsTest,
