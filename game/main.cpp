@@ -28,9 +28,12 @@
 #include "game/app/SceneSwitch.h"
 #include "game/dev/AutoPlayDialogs.h"
 #include "game/dev/PlaySceneLaunch.h"
+#include "game/dev/SceneDump.h"
 #include "game/dev/SceneRegistry.h"
+#include "game/dev/ScreenDriver.h"
 #include "game/net/Urls.h"
 #include "game/platform/DesktopBridgeHost.h"
+#include "game/platform/DesktopParloApp.h"
 
 namespace {
 
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
 
     PlaySceneLaunch::configure(g.items, g.autoplay);
     AutoPlayDialogs::install(g.autoplay);
+    ScreenDriver::install(g.autoplay);
     const std::string& first = g.start;
     if (!first.empty() && !SceneRegistry::instance().contains(first)) {
         std::string known;
@@ -172,7 +176,12 @@ int main(int argc, char** argv) {
         engine::Host host(hostOptions);
         // The desktop stands in for the platform's side of the bridge calls.
         platform::DesktopBridgeHost::getInstance().install();
+        platform::DesktopParloApp::getInstance().install();
         if (host.init(app.surfaceAttributes())) status = host.run(app);
+        if (!g.dumpScene.empty() && !SceneDump::writeRunningScene(g.dumpScene)) {
+            std::fprintf(stderr, "quorvel: could not write the scene to %s\n", g.dumpScene.c_str());
+            if (status == 0) status = 1;
+        }
         // Scenes and cached pictures go before the renderer that owns their pixels.
         SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
         engine::Director::getInstance()->reset();

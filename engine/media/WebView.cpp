@@ -491,6 +491,11 @@ Vec2 WebView::pagePointAt(const Vec2& p) const {
     return {p.x / zoom, (getContentSize().height - p.y + scrollY_) / zoom};
 }
 
+Vec2 WebView::nodePointAt(const Vec2& page) const {
+    const float zoom = fitToView_ ? 1.0f : zoom_;
+    return {page.x * zoom, getContentSize().height - page.y * zoom + scrollY_};
+}
+
 void WebView::tapAt(const Vec2& nodePoint) {
     const int link = page_.linkAt(pagePointAt(nodePoint));
     if (link < 0) return;

@@ -73,8 +73,9 @@ class WebView : public Node {
     void setScrollY(float y);
     // Taps the page at a point of the node's space, as a finger would.
     void tapAt(const Vec2& nodePoint);
-    // The page point under a point of the node's space.
+    // The page point under a point of the node's space, and back.
     Vec2 pagePointAt(const Vec2& nodePoint) const;
+    Vec2 nodePointAt(const Vec2& pagePoint) const;
 
     void setContentSize(const Size& size) override;
     void onEnter() override;

@@ -20,6 +20,8 @@ GameFlagsResult parseGameFlags(const std::vector<std::string>& args) {
             if (!reader.value(r.flags.start, error)) return fail(error);
         } else if (name == "--items") {
             if (!reader.value(r.flags.items, error)) return fail(error);
+        } else if (name == "--dump-scene") {
+            if (!reader.value(r.flags.dumpScene, error)) return fail(error);
         } else {
             return fail("unknown argument: " + name);
         }
@@ -40,5 +42,6 @@ std::string gameFlagsUsage(const std::vector<std::string>& sceneNames) {
     if (!sceneNames.empty()) names += line + "\n";
     return "  --start NAME       open a named scene directly; the names:\n" + names +
            "  --items LIST       items for a play opened with --start play (\"0,5\")\n"
-           "  --autoplay         the bot plays the play scene through touches\n";
+           "  --autoplay         the bot plays through touches (the screens, then the play)\n"
+           "  --dump-scene PATH  at exit, the running scene's visible node tree as text\n";
 }

@@ -7,7 +7,8 @@
 struct GameFlags {
     std::string start;      // named scene to open ("" for the default)
     std::string items;      // items chosen for a play opened directly ("0,5")
-    bool autoplay = false;  // the bot plays the play scene through touches
+    bool autoplay = false;  // the bot plays through touches (the screens, then the play)
+    std::string dumpScene;  // the running scene's visible node tree, written at exit
 };
 
 struct GameFlagsResult {

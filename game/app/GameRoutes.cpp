@@ -5,12 +5,21 @@
 #include "game/dialogs/PlayDialogs.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
+#include "game/scenes/GameTitleScene.h"
 
 namespace GameRoutes {
 
 void fill(AppRoutes& routes) {
-    // The title and the menu are not in the game yet: their routes stay empty, so the opening
-    // ends on its black ground and a play stays on screen when it would leave.
+    routes.title = [&routes](AppRoutes::SceneType from) {
+        return routes.hand(GameTitleScene::createScene(from));
+    };
+    routes.userLogin = [](engine::Node* titleLayer) {
+        auto* title = dynamic_cast<GameTitleScene*>(titleLayer);
+        if (title) title->userLogin();
+        return title != nullptr;
+    };
+    // The menu is not in the game yet: its route stays empty, so the title says it has
+    // finished and stays, and a play stays on screen when it would leave.
     routes.play = [&routes](AppRoutes::SceneType from, const ItemSelectedState& items) {
         return routes.hand(
             GameMainScene::createSceneWithItemSelectedState(from, items, playRoutes(routes)));

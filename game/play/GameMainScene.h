@@ -66,18 +66,12 @@ class GameMainScene : public GameScene_Base {
     void sceneSetting(const std::string& name) override;
 
     // Start-up steps.
-    void initPhysics();
     void createUI();
-    void createPools();
     void createBallsInInit();
-    void startGame();
 
     // The frame loop and the ball-list synchronisation.
     void update(float dt) override;
     void checkBalls();
-    void createBall(const GameMainModel::BallInfo& ballInfo);
-    void pushBallIntoPool(CustomPhysicsSprite* sprite);
-    void changeTextureOfBall(const GameMainModel::BallInfo& ballInfo, int textureType);
 
     const std::vector<engine::RefPtr<CustomPhysicsSprite>>& getBallsList() const {
         return ballsList;
@@ -86,7 +80,6 @@ class GameMainScene : public GameScene_Base {
         return ballsStock;
     }
     CustomPhysicsSprite* getBallAtId(int id) const;
-    b2World* getWorld() const { return world.get(); }
     engine::Node* getDust() const { return dust; }
     GameMainUserController& getController() const { return *controller; }
     GameMainModel& getModel() const;
@@ -101,44 +94,16 @@ class GameMainScene : public GameScene_Base {
     // The effect nodes the animations borrow (see PlayEffectPools).
     PlayEffectPools& pools() { return pools_; }
 
-    // Chain line, vanish effects, pop-ups, coins, combo, fever gauge.
-    void drawLineOnSelectedBalls();
-    void setDestroyBallsAnimation(const GameMainModel::BallInfoList& records,
-                                  const std::vector<CustomPhysicsSprite*>& sprites);
+    // Points pop-ups, which the ball animations also start.
     void checkPointsAndPopup(float x, float y, float delay, int message);
     void DelaySetTotalPoints(int points);
-    void updateTotalPoints(float dt);
-    void flyCoinsAnimation(float delay, int count, engine::Vec2 from, bool randomSpeed);
-    void checkCombo();
-    void setChainUI();
 
-    // Play flow.
-    void checkExtendTime();
-    void createCountDown();
-    void animation_READY();
-    void openCountDown();
-    void animation_GO();
-    void addEventListenerAtBallsArea();
-    void removeEventListenerAtBallsArea();
-    void checkTime();
-    void checkCenter();
-    void animationDustBlur();
-    void checkChainPoints();
-    void setBonusModeIn();
-    void setBonusModeOut();
-    void checkEnableSpecialWeapon();
-    void touchEvent_specialWeaponButton(engine::Ref* sender, int type);
-    void touchEvent_pauseButton(engine::Ref* sender, int type);
-    void setSpecialWeaponAnimation();
+    // What the dialogs, the app frame and the bot ask of the play.
     bool gamePause() override;
     void gameContinue();
-    void gameConfirmContinue();
     void gameExtend();
     void gameDontExtend();
-    void timeUp();
-    void animation_TIMEUP();
-    void lastBonusCheck();
-    void animation_LASTBONUS();
+    void setSpecialWeaponAnimation();
     // Leaves the play for the menu (the pause dialog's give-up and the results hand-off).
     void gotoGameMenuScene(MenuPageType pageType);
     bool isTimeup() const override { return isTimeUp; }
@@ -152,7 +117,6 @@ class GameMainScene : public GameScene_Base {
     // tests can keep a play off the network).
     virtual void checkRankingUp(GameScoreData& record, int finalScore);
     virtual void sendDataAfterClear(const GameScoreData& record, int finalScore);
-    void onGameClearRequestCompleted(rapidjson::Document& reply, GameScoreData record);
     bool hasResults() const { return hasResults_; }
     const GameScoreData& getResults() const { return results_; }
 
@@ -174,6 +138,47 @@ class GameMainScene : public GameScene_Base {
     int alert30Plays() const { return alert30Plays_; }
 
   private:
+    // Start-up and the ball-list synchronisation.
+    void initPhysics();
+    void createPools();
+    void startGame();
+    void createBall(const GameMainModel::BallInfo& ballInfo);
+    void pushBallIntoPool(CustomPhysicsSprite* sprite);
+    void changeTextureOfBall(const GameMainModel::BallInfo& ballInfo, int textureType);
+
+    // Chain line, vanish effects, coins, combo, fever gauge.
+    void drawLineOnSelectedBalls();
+    void setDestroyBallsAnimation(const GameMainModel::BallInfoList& records,
+                                  const std::vector<CustomPhysicsSprite*>& sprites);
+    void updateTotalPoints(float dt);
+    void flyCoinsAnimation(float delay, int count, engine::Vec2 from, bool randomSpeed);
+    void checkCombo();
+    void setChainUI();
+
+    // The flow's own steps, from READY to the last bonus.
+    void checkExtendTime();
+    void createCountDown();
+    void animation_READY();
+    void openCountDown();
+    void animation_GO();
+    void addEventListenerAtBallsArea();
+    void removeEventListenerAtBallsArea();
+    void checkTime();
+    void checkCenter();
+    void animationDustBlur();
+    void checkChainPoints();
+    void setBonusModeIn();
+    void setBonusModeOut();
+    void checkEnableSpecialWeapon();
+    void touchEvent_specialWeaponButton(engine::Ref* sender, int type);
+    void touchEvent_pauseButton(engine::Ref* sender, int type);
+    void gameConfirmContinue();
+    void timeUp();
+    void animation_TIMEUP();
+    void lastBonusCheck();
+    void animation_LASTBONUS();
+    void onGameClearRequestCompleted(rapidjson::Document& reply, GameScoreData record);
+
     engine::Node* find(const std::string& path) const;
     void clearBodies();
     void startShake();
