@@ -35,12 +35,12 @@ std::optional<AnnouncedSize> jpegSize(const std::uint8_t* d, std::size_t n) {
             continue;
         }
         i += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;      // no length
         if (marker == 0xD9 || marker == 0xDA || i + 2 > n) return std::nullopt;  // no frame
         const std::size_t length = be16(d + i);
         if (length < 2) return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 7 || i + 7 > n) return std::nullopt;
             const std::uint32_t height = be16(d + i + 3);
@@ -107,8 +107,8 @@ std::optional<AnnouncedSize> announcedPictureSize(const std::uint8_t* data, std:
 DecodedImage decodeOutsidePicture(const std::uint8_t* data, std::size_t size, int maxSide) {
     const auto announced = announcedPictureSize(data, size);
     const auto bound = static_cast<std::uint32_t>(std::max(maxSide, 0));
-    if (!announced || announced->width == 0 || announced->height == 0 ||
-        announced->width > bound || announced->height > bound)
+    if (!announced || announced->width == 0 || announced->height == 0 || announced->width > bound ||
+        announced->height > bound)
         return {};
     DecodedImage image = decodeAs(*formatOf(data, size), data, size);
     if (!image.valid() || image.width > maxSide || image.height > maxSide) return {};

@@ -47,13 +47,15 @@ TEST(OutsidePictureTest, OnlyPngAndJpegWithinTheBoundAreDecoded) {
     bomb[16] = 0, bomb[17] = 0, bomb[18] = 0xEA, bomb[19] = 0x60;
     bomb[20] = 0, bomb[21] = 0, bomb[22] = 0xEA, bomb[23] = 0x60;
     // A JPEG whose frame header announces 65000 x 65000, with a vector picture's tag behind it.
-    const auto jpegBomb = bytesOf(std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\xFD\xE8\xFD\xE8\x01"
-                                              "\x01\x11\x00<svg width='9'/>",
-                                              29));
+    const auto jpegBomb =
+        bytesOf(std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\xFD\xE8\xFD\xE8\x01"
+                            "\x01\x11\x00<svg width='9'/>",
+                            29));
     // A BMP announcing 3 x 2 pixels, a GIF of one pixel and a vector picture: not taken.
-    const auto bmp = bytesOf(std::string("BM\x4e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x03\0\0\0\x02\0"
-                                         "\0\0\x01\0\x18\0",
-                                         30));
+    const auto bmp =
+        bytesOf(std::string("BM\x4e\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x03\0\0\0\x02\0"
+                            "\0\0\x01\0\x18\0",
+                            30));
     const auto gif = bytesOf("GIF89a\x01\x00\x01\x00\x80\x00\x00");
     const auto svg = bytesOf("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
     const std::vector<std::uint8_t> empty;
