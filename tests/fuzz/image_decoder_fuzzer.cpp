@@ -1,7 +1,10 @@
-// Pictures as the game decodes them from outside: an avatar (its PNG header check, then the
-// bounded decoding of outside pictures) and a web picture (the same decoding under the web
-// view's bound). Whatever the bytes, decoding gives a whole picture within the bound or an
-// invalid one: never a crash, an overrun or an allocation the header alone asked for.
+// Pictures as the game decodes them: an avatar (its PNG header check, then the bounded decoding
+// of outside pictures), a web picture (the same decoding under the web view's bound) and a
+// damaged sprite sheet (a PNG through the engine's decoder as the texture cache uses it; the
+// sheets the asset builder writes announce at most kSheetSide a side, and a bigger announced
+// size is left out so that one run's memory stays bounded). Whatever the bytes, decoding gives
+// a whole picture or an invalid one: never a crash, an overrun or an allocation the header
+// alone asked for.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +13,8 @@
 #include "game/net/RequestImageAndAutoSwitchSpritesLayer.h"
 
 namespace {
+
+constexpr int kSheetSide = 2048;
 
 void checkWhole(const engine::DecodedImage& image, int maxSide) {
     if (!image.valid()) return;
@@ -34,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    Avatar::kMaxPictureSide);
     checkWhole(engine::decodeOutsidePicture(data, size, engine::kMaxWebPictureSide),
                engine::kMaxWebPictureSide);
+    const auto announced = engine::announcedPictureSize(data, size);
+    if (announced && data[0] == 0x89 && announced->width <= kSheetSide &&
+        announced->height <= kSheetSide)
+        checkWhole(engine::decodeImageData(data, size), kSheetSide);
     return 0;
 }
