@@ -39,9 +39,11 @@ class TextBMFont;
 }  // namespace ui
 }  // namespace engine
 
-// The scene of one play: the physics jar, the ball sprites and their pools, the frame loop
-// that keeps sprites and model in step, the chain line and vanish effects, and the flow from
-// READY to TIME UP, the last bonus and the results.
+// The scene of one play: the physics jar, the ball sprites, the frame loop that keeps sprites
+// and model in step, the vanish choreography, and the flow from READY to TIME UP, the last bonus
+// and the results. Its parts are classes it owns: the effect pools (PlayEffectPools), the chain
+// line (PlayChainLineView) and the head-up display (PlayHeadUpDisplay); where it hands over to
+// the menu, the dialogs and the results is its routes field (PlayRoutes).
 class GameMainScene : public GameScene_Base {
   public:
     static constexpr const char* kTextureAtlasName = "GameMainScene";
