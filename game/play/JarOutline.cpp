@@ -11,9 +11,9 @@
 
 namespace {
 
-// Entry places stay this far inside the wall's contact line, so that a new ball does not
-// start in contact with the wall.
-constexpr float kEntryClearance = 6;
+// Entry places keep a ball's rim this far inside the drawn edge: past the walls, which stand
+// 8 units in from it, and their contact skin, so that a new ball does not start against a wall.
+constexpr float kEntryClearance = 20;
 // Spacing of the places looked at.
 constexpr float kGridStep = 12;
 

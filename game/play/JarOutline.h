@@ -10,7 +10,7 @@ class b2World;
 // The inner edge of the jar picture "GameMainScene_BG.png" (640 x 800, its inner rounded
 // rectangle 600 x 700 with corners of radius 130), placed around the jar node's position in
 // the balls container's design units. The jar's walls in "Physics/GameMainScenePhysics.plist"
-// run just outside this edge, closed all round.
+// run just inside this edge, closed all round.
 struct JarOutline {
     static constexpr float kHalfWidth = 300;
     static constexpr float kHalfHeight = 350;

@@ -45,6 +45,7 @@ struct Worst {
     unsigned seed = 0;
     int ballId = -1;
     float deepestOutside = 0;  // design units beyond the edge, the worst seen
+    float closestRim = 1e9f;   // the least room any ball's rim had inside the edge
     long long arrivals = 0;
     long long ballFrames = 0;
     long long outsideBallFrames = 0;
@@ -127,6 +128,7 @@ bool play(unsigned seed, int frames, engine::NullRenderer& renderer, Worst& wors
                 if (it == tracks.end() || it->second.sprite != ball.get()) ++worst.arrivals;
                 const float depth = jar.depthInside(ball->getPosition());
                 const bool outside = depth < JarOutline::kBallRadius - kTolerance;
+                worst.closestRim = std::min(worst.closestRim, depth - JarOutline::kBallRadius);
                 ++worst.ballFrames;
                 if (outside) {
                     ++worst.outsideBallFrames;
@@ -184,9 +186,10 @@ int main(int argc, char** argv) {
     std::printf(
         "jar containment: %d plays (seeds %u to %u, %d frames each), %lld ball arrivals, "
         "%lld ball-frames, %lld of them outside; longest outside %.3f s (seed %u, ball %d), "
-        "deepest %.1f units past the edge\n",
+        "deepest %.1f units past the edge; the closest rim came %.1f units inside the edge\n",
         plays, first, first + plays - 1, frames, worst.arrivals, worst.ballFrames,
-        worst.outsideBallFrames, worst.seconds, worst.seed, worst.ballId, worst.deepestOutside);
+        worst.outsideBallFrames, worst.seconds, worst.seed, worst.ballId, worst.deepestOutside,
+        worst.closestRim);
     if (worst.arrivals < plays * 26) {
         std::printf("FAIL: too few balls arrived to judge\n");
         return 1;

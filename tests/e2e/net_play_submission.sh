@@ -34,7 +34,7 @@ printf '{"format":1,"values":{"userID":{"string":"100001"},"userLevel":{"int":1}
 
 play() {
   QUORVEL_API_ROOT="http://127.0.0.1:$port/common/api/" QUORVEL_AUTOPLAY_CONTINUE=decline \
-    "$game" --headless --renderer null --start play --autoplay --frames 11000 --seed "$1" \
+    "$game" --headless --renderer null --start play --autoplay --frames 14000 --seed "$1" \
     --config "$config" --data-dir "$work/data" > "$work/$2.log" 2>&1
 }
 setting() { sed -n "s/.*\"$1\":{\"[a-z]*\":\([-0-9]*\)}.*/\1/p" "$work/data/settings.json"; }
