@@ -4,7 +4,8 @@
 #   - requests per second at 1, 16 and 64 connections, beside the HTTP library's bare server
 #     (quorvel-http-baseline) measured in the same run, and their ratio;
 #   - the same at 16 connections while one client floods the Parlo login with wrong
-#     passwords (goal: at least 80 % of the undisturbed rate);
+#     passwords, and while guesses from many loopback addresses keep the password check busy
+#     (goal: at least 80 % of the undisturbed rate, measured just before);
 #   - the same while 100 connections trickle header lines (goal: every normal request
 #     answered within one second: the slowest is printed);
 #   - the server's peak memory (VmHWM) before and after clients send 200 MB request lines
@@ -99,44 +100,49 @@ for c in 1 16 64; do
     base_rps=$1
     printf '%-5s %12s %12s %12s %10s %10s\n' "$c" "$read_rps" "$write_rps" "$base_rps" \
         "$(ratio "$read_rps" "$base_rps")" "$(ratio "$write_rps" "$base_rps")"
-    [ "$c" = 16 ] && { calm_read=$read_rps; calm_write=$write_rps; }
 done
 
 echo
-# One client (8 connections) floods the login with wrong passwords for the whole measurement.
-wrk -t 1 -c 8 -d "$((secs * 2 + 2))s" -s "$work/flood.lua" "http://127.0.0.1:$server_port" \
-    >"$work/flood.txt" 2>&1 &
-flood=$!
-pids="$pids $flood"
-sleep 1
-set -- $(rate "$server_port" "$work/read.lua" 16)
-flood_read=$1
-set -- $(rate "$server_port" "$work/write.lua" 16)
-flood_write=$1
-wait "$flood" || true
-flood_rps=$(awk '/^Requests\/sec:/ {print int($2)}' "$work/flood.txt")
-echo "login flood (${flood_rps:-?} wrong logins/s, refused 403 then 429 once over the limit):"
-echo "  read  $flood_read/s = $(ratio "$flood_read" "$calm_read") of undisturbed (goal >= 0.80)"
-echo "  write $flood_write/s = $(ratio "$flood_write" "$calm_write") of undisturbed (goal >= 0.80)"
-
+# measure_beside LABEL COMMAND: the read and write rates at 16 connections, each right
+# after an undisturbed one, while the shell command COMMAND runs in the background (it must
+# outlast both).
+measure_beside() {
+    label=$1
+    command=$2
+    set -- $(rate "$server_port" "$work/read.lua" 16)
+    calm_read=$1
+    set -- $(rate "$server_port" "$work/write.lua" 16)
+    calm_write=$1
+    sh -c "$command" >"$work/beside.txt" 2>&1 &
+    beside=$!
+    pids="$pids $beside"
+    sleep "$settle"
+    set -- $(rate "$server_port" "$work/read.lua" 16)
+    hit_read=$1
+    hit_read_max=$2
+    set -- $(rate "$server_port" "$work/write.lua" 16)
+    hit_write=$1
+    hit_write_max=$2
+    wait "$beside" || true
+    echo "$label"
+    echo "  $(sed 's/^[a-z]*: //' "$work/beside.txt" | tail -1)"
+    echo "  read  $hit_read/s = $(ratio "$hit_read" "$calm_read") of $calm_read/s undisturbed, slowest reply $hit_read_max"
+    echo "  write $hit_write/s = $(ratio "$hit_write" "$calm_write") of $calm_write/s undisturbed, slowest reply $hit_write_max"
+}
+flood_for=$((secs * 2 + 2))
+settle=1
+measure_beside "one client flooding the Parlo login with wrong passwords (goal: >= 0.80):" \
+    "wrk -t 1 -c 1 -d ${flood_for}s -s '$work/flood.lua' http://127.0.0.1:$server_port |
+        awk '/^Requests\/sec:/ {print \"flood: \" int(\$2) \" wrong logins/s (403, then 429 past the limits)\"}'"
+echo
+measure_beside "16 clients guessing passwords from 62,500 loopback addresses, past the per-source limit (goal: >= 0.80):" \
+    "'$build/bin/quorvel-attack' --port $server_port --guess 16 --seconds $flood_for --auth '$auth'"
 echo
 # Longer than the server's 10 s deadline for a whole request, so trickling heads are refused
 # and reopened while the normal clients are measured.
-"$build/bin/quorvel-attack" --port "$server_port" --slow 100 --seconds "$((secs * 2 + 12))" \
-    >"$work/slow.txt" 2>&1 &
-slow=$!
-pids="$pids $slow"
-sleep 8
-set -- $(rate "$server_port" "$work/read.lua" 16)
-slow_read=$1
-slow_read_max=$2
-set -- $(rate "$server_port" "$work/write.lua" 16)
-slow_write=$1
-slow_write_max=$2
-wait "$slow" || true
-echo "100 slow connections trickling headers: $(sed 's/^slow: //' "$work/slow.txt")"
-echo "  read  $slow_read/s, slowest reply $slow_read_max (goal < 1s)"
-echo "  write $slow_write/s, slowest reply $slow_write_max (goal < 1s)"
+settle=8
+measure_beside "100 slow connections trickling header lines (goal: slowest reply < 1s):" \
+    "'$build/bin/quorvel-attack' --port $server_port --slow 100 --seconds $((secs * 2 + 12))"
 
 echo
 hwm() { awk '/^VmHWM:/ {print $2 " kB"}' "/proc/$1/status"; }

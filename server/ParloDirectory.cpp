@@ -92,9 +92,10 @@ std::optional<std::string> ParloDirectory::passwordHash(const std::string& userI
 
 bool ParloDirectory::verifyPassword(const std::optional<std::string>& stored,
                                     const std::string& password) {
-    // Each check takes the hash's full memory; a handful at once keeps a burst of logins from
-    // taking the machine's memory and every core.
-    static std::counting_semaphore<> gate(4);
+    // Each check takes the hash's full memory (64 MiB) and saturates a core's memory
+    // bandwidth; two at once serve any honest login rate and keep a burst of guesses from
+    // taking the machine from the other requests.
+    static std::counting_semaphore<> gate(2);
     gate.acquire();
     struct Release {
         ~Release() { gate.release(); }

@@ -36,7 +36,7 @@ class ParloDirectory {
     // without a password.
     std::optional<std::string> passwordHash(const std::string& userId);
     // Checks `password` against `stored` without touching the database (the hash costs tens of
-    // milliseconds and a lot of memory, so callers run it with no lock held). At most a few
+    // milliseconds and a lot of memory, so callers run it with no lock held). At most two
     // checks run at once; the others wait their turn.
     static bool verifyPassword(const std::optional<std::string>& stored,
                                const std::string& password);
