@@ -1,5 +1,6 @@
 #include "game/app/ExpInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,16 @@ void calculateLevelUp(int exp, int level, int& levelUps, int& coins, int& remain
         level += 1;
         exp = remainder;
     }
+}
+
+int experienceAfterLevelUps(std::int64_t exp, int level, int levelUps) {
+    // Each level costs at least 50, so the loop ends soon after the experience is spent even
+    // for a level count that does not fit it.
+    for (int i = 0; i < levelUps && exp > 0 && level < std::numeric_limits<int>::max(); ++i) {
+        exp -= needExp(level);
+        level += 1;
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(exp, 0, std::numeric_limits<int>::max()));
 }
 
 int calculateLevelBonus(int level) {

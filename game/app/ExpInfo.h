@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // Experience steps of the final score, and the level rules.
 namespace ExpInfo {
@@ -16,6 +17,11 @@ int needExp(int level);
 // Resolves level-ups from `exp` at `level`; the outputs are added to what the caller passed.
 // `remainder` is written only when at least one level is gained.
 void calculateLevelUp(int exp, int level, int& levelUps, int& coins, int& remainder);
+
+// The experience left of `exp`, collected at `level`, once `levelUps` level-ups are paid from
+// it: the remainder calculateLevelUp gives, for the count it gave. Never below 0 nor above the
+// int range.
+int experienceAfterLevelUps(std::int64_t exp, int level, int levelUps);
 
 // The level bonus in percent of the final score.
 int calculateLevelBonus(int level);

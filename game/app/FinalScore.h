@@ -27,7 +27,8 @@ struct Outcome {
     int levelUps = 0;
     int levelCoins = 0;  // paid for the level-ups
     // With level-ups: the new level's bonus percent and the experience carried into it (the
-    // stored experience becomes this), and the life points that top the stock up to five.
+    // stored experience becomes this with the level, once the server has the score), and the
+    // life points that top the stock up to five.
     int newLevelBonusPercent = 0;
     int remainingExp = 0;
     int lifeRefill = 0;

@@ -58,9 +58,9 @@ void GameMainScene::calculateFinalScore() {
         FinalScore::compute({getModel().getTotalPoints(), itemSelectedState, level,
                              store.getIntegerForKey(UserDataKeys::EXP, 0),
                              store.getIntegerForKey(UserDataKeys::LIFE_POINTS, 0)});
-    // The new level's experience; flushed with the high scores or with the profile credit once
-    // the server has answered.
-    if (outcome.levelUps >= 1) store.setIntegerForKey(UserDataKeys::EXP, outcome.remainingExp);
+    // Nothing of the level or the experience is stored here: both change together when the
+    // server has the score, so a failed submission or a game ended now leaves the profile as
+    // it was before the play, never a new level's experience beside the old level.
     GameScoreData record = recordOf(outcome, getModel().getCoinsNumber(), level);
     storeHighScores(store, record);
     if (record.getHighScoreAnimationInfo().isEnabled) checkRankingUp(record, outcome.finalScore);

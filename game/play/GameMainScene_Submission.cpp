@@ -1,10 +1,12 @@
 // After a play: the friends ranking-up search on the local cache, the score submission, and
 // the profile credit once the server has the score.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Scene.h"
+#include "game/app/ExpInfo.h"
 #include "game/app/GameConst.h"
 #include "game/app/GameScene_Base.h"
 #include "game/app/UserDataKeys.h"
@@ -47,6 +49,18 @@ void GameMainScene::sendDataAfterClear(const GameScoreData& record, int finalSco
 }
 
 void GameMainScene::onGameClearRequestCompleted(rapidjson::Document&, GameScoreData record) {
+    // A level-up's remainder is written now, beside the level it belongs to, and reaches the
+    // settings file in the same write as the level; without a level-up the experience is added.
+    if (record.getDelta_level() >= 1) {
+        engine::SettingsStore& store = engine::SettingsStore::getInstance();
+        const std::int64_t exp =
+            static_cast<std::int64_t>(store.getIntegerForKey(UserDataKeys::EXP, 0)) +
+            record.getExperiencePoints();
+        store.setIntegerForKey(
+            UserDataKeys::EXP,
+            ExpInfo::experienceAfterLevelUps(exp, store.getIntegerForKey(UserDataKeys::LEVEL, 1),
+                                             record.getDelta_level()));
+    }
     GameScene_Base::updateUserData(record.getDelta_level(), record.getDelta_exp(),
                                    record.getGameCoinsNumber() + record.getDelta_coins(), 0,
                                    record.getDelta_lifePoints());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -41,6 +42,25 @@ TEST(ExpInfo, LevelUpsCarryTheRemainderAndPayCoins) {
         EXPECT_EQ(coins, c.coins) << c.exp << " at level " << c.level;
         EXPECT_EQ(remainder, c.remainder) << c.exp << " at level " << c.level;
     }
+}
+
+TEST(ExpInfo, ExperienceAfterLevelUpsIsTheRemainderOfThoseLevelUps) {
+    // Whatever calculateLevelUp resolves, paying that many levels leaves its remainder.
+    for (int level : {1, 2, 3, 4, 9}) {
+        for (int exp : {0, 49, 50, 299, 300, 1200, 5000}) {
+            int levelUps = 0;
+            int coins = 0;
+            int remainder = exp;
+            ExpInfo::calculateLevelUp(exp, level, levelUps, coins, remainder);
+            EXPECT_EQ(ExpInfo::experienceAfterLevelUps(exp, level, levelUps), remainder)
+                << exp << " at level " << level;
+        }
+    }
+    // More levels than the experience pays for leave nothing, and end at once.
+    EXPECT_EQ(ExpInfo::experienceAfterLevelUps(100, 1, std::numeric_limits<int>::max()), 0);
+    EXPECT_EQ(ExpInfo::experienceAfterLevelUps(-5, 1, 0), 0);
+    EXPECT_EQ(ExpInfo::experienceAfterLevelUps(std::int64_t{1} << 40, 1, 1),
+              std::numeric_limits<int>::max());
 }
 
 TEST(ExpInfo, LevelUpsAddToWhatTheCallerPassed) {

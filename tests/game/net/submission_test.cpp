@@ -52,9 +52,11 @@ class SubmissionTest : public playtest::PlaySceneTest {
         store().setStringForKey(K::USER_DISPLAY_NAME, "わたし");
         store().setStringForKey(K::USER_IMAGE_URL, "u_me");
     }
+    // One level-up bought with 100 experience at level 4 (460 stored + 100 - 550 leaves 10).
     static GameScoreData creditRecord() {
         GameScoreData r;
         r.setFinalScore(12000);
+        r.setExperiencePoints(100);
         r.setDelta_level(1);
         r.setDelta_exp(0);
         r.setGameCoinsNumber(30);
@@ -137,7 +139,7 @@ TEST_F(SubmissionTest, ScoreReachesTheServerAndTheReplyCreditsTheProfile) {
     Urls::setApiRoot(server.apiRoot());
     store().setStringForKey(K::USER_ID, "100001");
     store().setIntegerForKey(K::LEVEL, 4);
-    store().setIntegerForKey(K::EXP, 20);
+    store().setIntegerForKey(K::EXP, 460);
     store().setIntegerForKey(K::COINS, 500);
     store().setIntegerForKey(K::JEWELS, 7);
     store().setIntegerForKey(K::LIFE_POINTS, 2);
@@ -160,12 +162,93 @@ TEST_F(SubmissionTest, ScoreReachesTheServerAndTheReplyCreditsTheProfile) {
                     "SELECT score FROM plays WHERE user_id = 100001 ORDER BY id DESC LIMIT 1"),
               "12000");
     EXPECT_EQ(store().getIntegerForKey(K::LEVEL), 5);
-    EXPECT_EQ(store().getIntegerForKey(K::EXP), 20);
+    EXPECT_EQ(store().getIntegerForKey(K::EXP), 10);
     EXPECT_EQ(store().getIntegerForKey(K::COINS), 1530);
     EXPECT_EQ(store().getIntegerForKey(K::JEWELS), 7);
     EXPECT_EQ(store().getIntegerForKey(K::LIFE_POINTS), 5);
     EXPECT_EQ(handedToMenu.getFinalScore(), 12000);
     EXPECT_EQ(handedToMenu.getDelta_coins(), 1000);
+}
+
+// The reply credits the level and the experience left after the level-ups together, from the
+// level and experience stored before the play; without a level-up the experience is added.
+TEST_F(SubmissionTest, TheReplyCreditsLevelUpsWithTheirRemainder) {
+    StandInServer server;
+    ASSERT_TRUE(server.start((dir_ / "server.db").string(), true));
+    Urls::setApiRoot(server.apiRoot());
+    store().setStringForKey(K::USER_ID, "100001");
+    int menus = 0;
+    scene->routes().menu = [&](GameScene_Base::SceneType, GameScene_Base::MenuPageType,
+                               const GameScoreData*) {
+        ++menus;
+        return static_cast<engine::Scene*>(nullptr);
+    };
+    const struct {
+        const char* what;
+        int level, exp, earned, levelUps, deltaExp;
+        int levelAfter, expAfter;
+    } cases[] = {
+        {"1150 + 50 at level 1: three levels", 1, 1150, 50, 3, 0, 4, 450},
+        {"460 + 100 at level 4: one level", 4, 460, 100, 1, 0, 5, 10},
+        {"an exact level-up leaves nothing", 2, 150, 100, 1, 0, 3, 0},
+        {"no level-up adds the experience", 2, 30, 100, 0, 100, 2, 130},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().setIntegerForKey(K::LEVEL, c.level);
+        store().setIntegerForKey(K::EXP, c.exp);
+        GameScoreData record;
+        record.setFinalScore(5000);
+        record.setExperiencePoints(c.earned);
+        record.setDelta_level(c.levelUps);
+        record.setDelta_exp(c.deltaExp);
+        const int before = menus;
+        scene->sendDataAfterClear(record, 5000);
+        ASSERT_TRUE(pumpUntil([&] { return menus == before + 1; }));
+        EXPECT_EQ(store().getIntegerForKey(K::LEVEL), c.levelAfter);
+        EXPECT_EQ(store().getIntegerForKey(K::EXP), c.expAfter);
+    }
+}
+
+// A whole end of play whose submission fails: the high score is stored, but the level-ups the
+// play earned are not credited, and the experience stays the one of before the play too, both
+// in the settings file before the reply and in the profile after the failure.
+TEST_F(SubmissionTest, FailedSubmissionKeepsLevelAndExperienceOfBeforeThePlay) {
+    StandInServer server;
+    ASSERT_TRUE(server.start((dir_ / "server.db").string(), true));
+    Urls::setApiRoot(server.apiRoot());
+    server.stop();
+    store().setStringForKey(K::USER_ID, "100001");
+    store().setIntegerForKey(K::LEVEL, 1);
+    store().setIntegerForKey(K::EXP, 40);
+    store().setIntegerForKey(K::WEEKLY_HIGH_SCROE, 0);
+    store().flush();
+    int menus = 0;
+    scene->routes().menu = [&](GameScene_Base::SceneType, GameScene_Base::MenuPageType,
+                               const GameScoreData*) {
+        ++menus;
+        return static_cast<engine::Scene*>(nullptr);
+    };
+    scene->getModel().calculateTotalPoints(12000, 0);
+    scene->calculateFinalScore();
+    ASSERT_TRUE(scene->hasResults());
+    ASSERT_EQ(scene->getResults().getDelta_level(), 1);  // 40 + 150 buys level 2, 140 left
+    {
+        // What a game killed now would find on its next start.
+        engine::SettingsStore onDisk(store().getFilePath());
+        EXPECT_EQ(onDisk.getIntegerForKey(K::WEEKLY_HIGH_SCROE),
+                  scene->getResults().getFinalScore());
+        EXPECT_EQ(onDisk.getIntegerForKey(K::LEVEL), 1);
+        EXPECT_EQ(onDisk.getIntegerForKey(K::EXP), 40);
+    }
+    for (int i = 0; i < 200; ++i) {
+        tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(store().getIntegerForKey(K::WEEKLY_HIGH_SCROE), scene->getResults().getFinalScore());
+    EXPECT_EQ(store().getIntegerForKey(K::LEVEL), 1);
+    EXPECT_EQ(store().getIntegerForKey(K::EXP), 40);
 }
 
 TEST_F(SubmissionTest, FailedSubmissionCreditsNothingAndKeepsWhatWasStored) {

@@ -279,6 +279,7 @@ struct FinalScoreCase {
     std::vector<int> items;
     int level, storedExp, lifePoints;
     int finalScore, itemBonus, levelBonus, experience;
+    // The stored experience is left as it was: it changes with the level on the reply.
     int levelUps, coins, storedExpAfter, deltaExp, refill;
 };
 
@@ -367,10 +368,10 @@ INSTANTIATE_TEST_SUITE_P(
                        150,
                        0},
         FinalScoreCase{
-            "460 + 100 at level 4", 5000, {}, 4, 460, 2, 5200, 0, 200, 100, 1, 1000, 10, 0, 3},
-        FinalScoreCase{"1,200 at level 1", 100, {}, 1, 1150, 5, 101, 0, 1, 50, 3, 3000, 450, 0, 0},
+            "460 + 100 at level 4", 5000, {}, 4, 460, 2, 5200, 0, 200, 100, 1, 1000, 460, 0, 3},
+        FinalScoreCase{"1,200 at level 1", 100, {}, 1, 1150, 5, 101, 0, 1, 50, 3, 3000, 1150, 0, 0},
         FinalScoreCase{
-            "item 1 on a 100 step", 5000, {1}, 1, 0, 5, 5050, 0, 50, 150, 1, 1000, 100, 0, 0},
+            "item 1 on a 100 step", 5000, {1}, 1, 0, 5, 5050, 0, 50, 150, 1, 1000, 0, 0, 0},
         FinalScoreCase{"nothing scored", 0, {0, 4}, 3, 40, 5, 0, 0, 0, 0, 0, 0, 40, 0, 0}),
     [](const ::testing::TestParamInfo<FinalScoreCase>& param) {
         return caseName(param.param.what);
