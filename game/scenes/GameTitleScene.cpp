@@ -207,7 +207,7 @@ void GameTitleScene::touchEvent_signInButton(Ref*, ui::TouchEventType type) {
 
 void GameTitleScene::touchEvent_guestButton(Ref*, ui::TouchEventType type) {
     if (!isTouchEnded(type) || !ui_) return;
-    ModalLayer_a04_GuestPlayConfirm::getInstance()->open(ui_, ModalLayer_Base::zOrderCounts);
+    ModalLayer_a04_GuestPlayConfirm::getInstance()->open(ui_, ModalLayer_Base::zOrderCounts());
 }
 
 void GameTitleScene::touchEvent_guestLoginButton(Ref*, ui::TouchEventType type) {

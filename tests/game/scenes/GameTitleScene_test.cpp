@@ -272,11 +272,11 @@ TEST_F(GameTitleSceneTest, GuestQuestionCancelStoresNothing) {
     const std::string before = fileText(dir_ + "/settings.json");
     ModalLayer_a04_GuestPlayConfirm* dialog = openGuestQuestion(title);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 101);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 101);
     tap(dialog->findUI(kCancelPath));
     frames(40);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
     EXPECT_FALSE(title->isRegistering());
     EXPECT_EQ(fileText(dir_ + "/settings.json"), before);
     EXPECT_EQ(nettest::query(serverDb(), "SELECT count(*) FROM users"), "0");
