@@ -24,7 +24,6 @@
 #include "game/app/SceneSwitch.h"
 #include "game/app/UserData.h"
 #include "game/app/UserDataKeys.h"
-#include "game/dialogs/ModalLayer_Base.h"
 #include "game/net/NetFixture.h"
 #include "game/scenes/GameTitleScene.h"
 
@@ -40,7 +39,6 @@ class TitleTest : public nettest::NetTest {
         files->setSearchPaths(GameApp::searchPathsFor("M"));
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Common.plist",
                                                                          "Common.png");
-        ModalLayer_Base::resetZOrderCounts();
         engine::MessageBox::getInstance().setHeadless(true);
         engine::MessageBox::getInstance().clearHistory();
         engine::UrlOpener::getInstance().setHeadless(true);
