@@ -55,8 +55,8 @@ bool GameMenuLifePointsChecker::init() {
 }
 
 void GameMenuLifePointsChecker::setLifePointsUIs(Node* rankingPanel, Node* rankingTime,
-                                                 Node* itemPanel, Node* itemTime,
-                                                 Node* scorePanel, Node* scoreTime) {
+                                                 Node* itemPanel, Node* itemTime, Node* scorePanel,
+                                                 Node* scoreTime) {
     panels_[0] = rankingPanel;
     times_[0] = rankingTime;
     panels_[1] = itemPanel;
@@ -191,8 +191,7 @@ void GameMenuLifePointsChecker::runSpendingAnimation(int countAfter) {
                           EaseSineOut::create(ScaleTo::create(0.5f, 2.0f))),
             EaseCubicActionOut::create(ScaleTo::create(0.2f, 1.0f)),
             Spawn::create(EaseCubicActionOut::create(ScaleTo::create(1.5f, 5.0f)),
-                          EaseCubicActionOut::create(FadeTo::create(1.5f, 0)),
-                          CallFunc::create([] {
+                          EaseCubicActionOut::create(FadeTo::create(1.5f, 0)), CallFunc::create([] {
                               AudioSystem::getInstance().playEffect(
                                   std::string(Sound::se_03_useFlower) + Sound::extension, false,
                                   1.0f, 0.0f, 1.0f);

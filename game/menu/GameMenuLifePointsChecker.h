@@ -20,8 +20,8 @@ class GameMenuLifePointsChecker : public engine::Node {
     // The display nodes of the ranking, item select and score pages, in that order; catches
     // up on recovery, draws, and starts the timer when the count is below full.
     void setLifePointsUIs(engine::Node* rankingPanel, engine::Node* rankingTime,
-                          engine::Node* itemPanel, engine::Node* itemTime,
-                          engine::Node* scorePanel, engine::Node* scoreTime);
+                          engine::Node* itemPanel, engine::Node* itemTime, engine::Node* scorePanel,
+                          engine::Node* scoreTime);
     void setLifePointsInit(int count);
     void updateDisplay();
     void update(float dt) override;

@@ -86,10 +86,10 @@ void GameMenuPage_Base::inAction(int fromOtherPage) {
         enableAll();
         return;
     }
-    window->runAction(Sequence::create(
-        Spawn::create(EaseBounceOut::create(MoveTo::create(d, rest)),
-                      EaseCubicActionOut::create(FadeTo::create(d, 255))),
-        CallFunc::create(enableAll)));
+    window->runAction(
+        Sequence::create(Spawn::create(EaseBounceOut::create(MoveTo::create(d, rest)),
+                                       EaseCubicActionOut::create(FadeTo::create(d, 255))),
+                         CallFunc::create(enableAll)));
 }
 
 void GameMenuPage_Base::outAction() {

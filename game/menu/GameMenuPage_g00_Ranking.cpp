@@ -173,8 +173,8 @@ ui::Widget* GameMenuPage_g00_Ranking::makeRow(const LocalDatabase::RankingListRo
     if (Node* holder = findNodeByPath(content, "ThumbnailBase/ImageContainer")) {
         Sprite* placeholder = Sprite::createWithSpriteFrameName("GameMenuScene_avatar.png");
         if (placeholder) {
-            if (auto* avatar = RequestImageAndAutoSwitchSpritesLayer::create(row.imageUrl,
-                                                                              placeholder, 0))
+            if (auto* avatar =
+                    RequestImageAndAutoSwitchSpritesLayer::create(row.imageUrl, placeholder, 0))
                 holder->addChild(avatar);
         }
     }

@@ -40,8 +40,7 @@ class GameMenuPage_g00_Ranking : public GameMenuPage_Base {
     void touchEvent_inviteFriendsButton(engine::Ref* sender, engine::ui::TouchEventType type);
     void openModalLayer_k00_InviteFriends();
     void touchEvent_lifePointsButton(engine::Ref* sender, engine::ui::TouchEventType type,
-                                     const std::string& displayName,
-                                     const std::string& parloUserId,
+                                     const std::string& displayName, const std::string& parloUserId,
                                      const std::string& gameUserId);
     void openModalLayer_n00_PresentLifeForFriend(engine::Ref* sender,
                                                  const std::string& displayName,

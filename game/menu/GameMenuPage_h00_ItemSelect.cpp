@@ -19,8 +19,10 @@ namespace {
 
 void setNumberColor(Node* node, bool red) {
     const Color3B c = red ? GameMenuScene::kRed : GameMenuScene::kBrown;
-    if (auto* t = dynamic_cast<ui::Text*>(node)) t->setTextColor({c.r, c.g, c.b, 255});
-    else if (node) node->setColor(c);
+    if (auto* t = dynamic_cast<ui::Text*>(node))
+        t->setTextColor({c.r, c.g, c.b, 255});
+    else if (node)
+        node->setColor(c);
 }
 
 int shownNumber(Node* node) {
@@ -29,12 +31,14 @@ int shownNumber(Node* node) {
 
 }  // namespace
 
-GameMenuPage_h00_ItemSelect* GameMenuPage_h00_ItemSelect::createWithMenuScene(GameMenuScene* owner) {
+GameMenuPage_h00_ItemSelect* GameMenuPage_h00_ItemSelect::createWithMenuScene(
+    GameMenuScene* owner) {
     return createAutoreleased<GameMenuPage_h00_ItemSelect>(owner);
 }
 
 Node* GameMenuPage_h00_ItemSelect::coinsNumber() const {
-    return menuScene ? menuScene->find("GameMenuScene_coinsPanel/GameMenuScene_coinsNumber") : nullptr;
+    return menuScene ? menuScene->find("GameMenuScene_coinsPanel/GameMenuScene_coinsNumber")
+                     : nullptr;
 }
 
 Node* GameMenuPage_h00_ItemSelect::jewelsNumber() const {
@@ -77,9 +81,9 @@ void GameMenuPage_h00_ItemSelect::createUI() {
         }
         if (texts && at < texts->getChildrenCount())
             PlayText::set(texts->getChildren()[at], std::to_string(ItemSetInfo::itemCostsList[at]));
-        if (auto* icon = dynamic_cast<ui::ImageView*>(find(
-                "Window/ItemCostsBasesContainer/GameMenuScene_itemCostsBase_" + std::to_string(i) +
-                "/Icon"))) {
+        if (auto* icon = dynamic_cast<ui::ImageView*>(
+                find("Window/ItemCostsBasesContainer/GameMenuScene_itemCostsBase_" +
+                     std::to_string(i) + "/Icon"))) {
             icon->loadTexture(ItemSetInfo::itemUseTypeList[at] == ItemSetInfo::useTypeCoins
                                   ? "GameMenuScene_coinIcon.png"
                                   : "GameMenuScene_jewelIcon.png",
@@ -143,7 +147,8 @@ void GameMenuPage_h00_ItemSelect::inAction(int fromOtherPage) {
     const bool wasVisible = isVisible();
     GameMenuPage_Base::inAction(fromOtherPage);
     if (wasVisible) return;
-    PlayText::set(coinsNumber(), PlayText::withCommas(shownNumber(coinsNumber()) - presentCoinsCosts));
+    PlayText::set(coinsNumber(),
+                  PlayText::withCommas(shownNumber(coinsNumber()) - presentCoinsCosts));
     setNumberColor(coinsNumber(), presentCoinsCosts > 0);
     PlayText::set(jewelsNumber(), std::to_string(shownNumber(jewelsNumber()) - presentJewelsCosts));
     setNumberColor(jewelsNumber(), presentJewelsCosts >= 1);
@@ -153,7 +158,8 @@ void GameMenuPage_h00_ItemSelect::outAction() {
     const bool wasVisible = isVisible();
     GameMenuPage_Base::outAction();
     if (!wasVisible) return;
-    PlayText::set(coinsNumber(), PlayText::withCommas(shownNumber(coinsNumber()) + presentCoinsCosts));
+    PlayText::set(coinsNumber(),
+                  PlayText::withCommas(shownNumber(coinsNumber()) + presentCoinsCosts));
     PlayText::set(jewelsNumber(), std::to_string(shownNumber(jewelsNumber()) + presentJewelsCosts));
     setNumberColor(coinsNumber(), false);
     setNumberColor(jewelsNumber(), false);

@@ -109,9 +109,11 @@ Node* GameMenuScene::find(const std::string& path) const {
 // ---- entry ----
 
 void GameMenuScene::sceneSetting(const std::string& name) {
-    if (name == kTextureAtlasName) scheduleOnce([this](float) { createUI(); }, kCreateUIDelay, kCreateUIKey);
-    isInformationDue = LocalMidnight::dayHasPassed(
-        store().getIntegerForKey(UserDataKeys::LAST_OPEN_INFORMATION), Clock::instance().nowSeconds());
+    if (name == kTextureAtlasName)
+        scheduleOnce([this](float) { createUI(); }, kCreateUIDelay, kCreateUIKey);
+    isInformationDue =
+        LocalMidnight::dayHasPassed(store().getIntegerForKey(UserDataKeys::LAST_OPEN_INFORMATION),
+                                    Clock::instance().nowSeconds());
     LoadingFullScreen_out([this] { immediateOpenModalLayers(); });
 }
 
@@ -131,13 +133,17 @@ void GameMenuScene::createUI() {
     lifePointsChecker = GameMenuLifePointsChecker::create();
     addChild(lifePointsChecker);
 
-    if (auto* b = dynamic_cast<ui::Button*>(find("GameMenuScene_coinsPanel/GameMenuScene_coinsPlusButton"))) {
+    if (auto* b = dynamic_cast<ui::Button*>(
+            find("GameMenuScene_coinsPanel/GameMenuScene_coinsPlusButton"))) {
         b->setPressedActionEnabled(true);
-        b->addTouchEventListener([this](Ref* s, ui::TouchEventType t) { touchEvent_coinsPlusButton(s, t); });
+        b->addTouchEventListener(
+            [this](Ref* s, ui::TouchEventType t) { touchEvent_coinsPlusButton(s, t); });
     }
-    if (auto* b = dynamic_cast<ui::Button*>(find("GameMenuScene_jewelsPanel/GameMenuScene_jewelsPlusButton"))) {
+    if (auto* b = dynamic_cast<ui::Button*>(
+            find("GameMenuScene_jewelsPanel/GameMenuScene_jewelsPlusButton"))) {
         b->setPressedActionEnabled(true);
-        b->addTouchEventListener([this](Ref* s, ui::TouchEventType t) { touchEvent_jewelsPlusButton(s, t); });
+        b->addTouchEventListener(
+            [this](Ref* s, ui::TouchEventType t) { touchEvent_jewelsPlusButton(s, t); });
     }
 
     rankingPage_ = GameMenuPage_g00_Ranking::createWithMenuScene(this);
@@ -150,8 +156,10 @@ void GameMenuScene::createUI() {
     };
     for (const auto& [name, page] : containers) {
         if (!page) continue;
-        if (Node* container = find(name)) container->addChild(page);
-        else ui_->addChild(page);
+        if (Node* container = find(name))
+            container->addChild(page);
+        else
+            ui_->addChild(page);
     }
 
     auto lifeNodes = [](GameMenuPage_Base* page, const char* name) -> Node* {
@@ -186,9 +194,8 @@ void GameMenuScene::initSetPanels() {
 
 void GameMenuScene::refreshHeaderNumbers() {
     const int level = store().getIntegerForKey(UserDataKeys::LEVEL);
-    const float percent =
-        MenuHeaderText::experiencePercent(store().getIntegerForKey(UserDataKeys::EXP),
-                                          ExpInfo::needExp(level));
+    const float percent = MenuHeaderText::experiencePercent(
+        store().getIntegerForKey(UserDataKeys::EXP), ExpInfo::needExp(level));
     PlayText::set(find("GameMenuScene_expPanel/GameMenuScene_level"), std::to_string(level));
     PlayText::set(find("GameMenuScene_expPanel/GameMenuScene_expProgressPercent"),
                   MenuHeaderText::percentText(percent));
@@ -203,7 +210,8 @@ void GameMenuScene::immediateOpenModalLayers() {
         entryDialogsPending_ = true;
         return;
     }
-    if (pageType == MenuPageType::Ranking && !store().getBoolForKey(UserDataKeys::TUTORIAL_FINISHED, false)) {
+    if (pageType == MenuPageType::Ranking &&
+        !store().getBoolForKey(UserDataKeys::TUTORIAL_FINISHED, false)) {
         openModalLayer_b00_Tutorial();
     } else if (pageType == MenuPageType::Score && sceneType == SceneType::Main) {
         statusUpAnimations();
@@ -225,9 +233,12 @@ void GameMenuScene::scheduleWeeklyCheck() {
 
 GameMenuPage_Base* GameMenuScene::pageFor(MenuPageType type) const {
     switch (type) {
-        case MenuPageType::Ranking: return rankingPage_;
-        case MenuPageType::ItemSelect: return itemSelectPage_;
-        case MenuPageType::Score: return scorePage_;
+        case MenuPageType::Ranking:
+            return rankingPage_;
+        case MenuPageType::ItemSelect:
+            return itemSelectPage_;
+        case MenuPageType::Score:
+            return scorePage_;
     }
     return nullptr;
 }
@@ -264,12 +275,14 @@ void GameMenuScene::checkOpenFlagForModalLayer_f00_ResultOfLastWeeklyRanking() {
 }
 
 void GameMenuScene::requestRankingData() {
-    const std::string body = RequestBodies::gameUserId(store().getStringForKey(UserDataKeys::USER_ID));
+    const std::string body =
+        RequestBodies::gameUserId(store().getStringForKey(UserDataKeys::USER_ID));
     auto* request = new HttpClientHelper(HttpClientHelper::Type::Post, "");
     request->setUrl(Urls::OLD_RANKING);
     request->setPostData(body.c_str());
     RefPtr<GameMenuScene> self(this);
-    request->setCallback([self](rapidjson::Document& reply) { self->onOldRankingCompleted(reply); });
+    request->setCallback(
+        [self](rapidjson::Document& reply) { self->onOldRankingCompleted(reply); });
     request->send();
 }
 
@@ -354,7 +367,8 @@ void GameMenuScene::gotoGameMainScene() {
 void GameMenuScene::setStatusUpAnimations() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
     const std::string plist = std::string(kAnnouncementSheet) + ".plist";
-    if (FileUtils::getInstance()->isFileExist(plist) && !frames->isSpriteFramesWithFileLoaded(plist))
+    if (FileUtils::getInstance()->isFileExist(plist) &&
+        !frames->isSpriteFramesWithFileLoaded(plist))
         frames->addSpriteFramesWithFile(plist, std::string(kAnnouncementSheet) + ".png");
     if (Node* filter = find("BlackFilter")) {
         filter->stopAllActions();
