@@ -7,10 +7,13 @@
 
 #include "engine/core/Clock.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CheckBox.h"
 #include "game/app/AppConfig.h"
 #include "game/app/SceneRegistry.h"
 #include "game/app/UserData.h"
 #include "game/app/UserDataKeys.h"
+#include "game/menu/GameMenuPage_h00_ItemSelect.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/net/LocalDatabase.h"
 #include "game/play/GameMainScene.h"
@@ -29,11 +32,16 @@ struct DemoFriend {
 
 // The demo world's players on a fresh server database, in the order they were created.
 constexpr DemoFriend kFriends[] = {
-    {"pl_mitsu", "100002", "みつばち", true, false}, {"pl_kuma", "100003", "くまきち", true, false},
-    {"pl_suzu", "100004", "すず", true, false},      {"pl_obrien", "100005", "O'Brien", true, false},
-    {"pl_hachi", "100006", "はち", true, false},     {"pl_momo", "100007", "もも", true, true},
-    {"pl_yuzu", "100008", "ゆず", true, true},       {"pl_sora", "100009", "そら", true, false},
-    {"pl_kaede", "100010", "かえで", true, false},   {"pl_riku", "100011", "りく", false, false},
+    {"pl_mitsu", "100002", "みつばち", true, false},
+    {"pl_kuma", "100003", "くまきち", true, false},
+    {"pl_suzu", "100004", "すず", true, false},
+    {"pl_obrien", "100005", "O'Brien", true, false},
+    {"pl_hachi", "100006", "はち", true, false},
+    {"pl_momo", "100007", "もも", true, true},
+    {"pl_yuzu", "100008", "ゆず", true, true},
+    {"pl_sora", "100009", "そら", true, false},
+    {"pl_kaede", "100010", "かえで", true, false},
+    {"pl_riku", "100011", "りく", false, false},
     {"pl_nana", "100012", "なな", false, false},
 };
 
@@ -67,19 +75,64 @@ void writeDemoPlayer() {
     }
 }
 
-engine::Scene* createMenu() {
-    if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty())
-        writeDemoPlayer();
+GameMenuSceneRoutes launchRoutes() {
     GameMenuSceneRoutes routes;
     routes.play = [](const ItemSelectedState& items) {
         return GameMainScene::createSceneWithItemSelectedState(GameScene_Base::SceneType::Menu,
                                                                items);
     };
-    return GameMenuScene::createSceneWithPageType(GameScene_Base::SceneType::Title,
-                                                  GameScene_Base::MenuPageType::Ranking,
-                                                  std::move(routes));
+    return routes;
+}
+
+engine::Scene* createMenu() {
+    if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
+    return GameMenuScene::createSceneWithPageType(
+        GameScene_Base::SceneType::Title, GameScene_Base::MenuPageType::Ranking, launchRoutes());
+}
+
+// The item select page with items 0, 4 and 5 chosen, as the player would tick them.
+engine::Scene* createItemSelect() {
+    if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
+    engine::Scene* scene = GameMenuScene::createSceneWithPageType(
+        GameScene_Base::SceneType::Title, GameScene_Base::MenuPageType::ItemSelect, launchRoutes());
+    if (!scene || scene->getChildren().empty()) return scene;
+    auto* menu = dynamic_cast<GameMenuScene*>(scene->getChildren().front());
+    menu->schedule(
+        [menu](float) {
+            GameMenuPage_h00_ItemSelect* page = menu->getItemSelectPage();
+            if (!page || !page->isVisible()) return;
+            menu->unschedule("MenuSceneLaunch_items");
+            for (int item : {0, 4, 5}) {
+                if (engine::ui::CheckBox* box = page->getCheckBox(item)) {
+                    box->setSelected(true);
+                    page->touchEvent_itemCheckBox(box, true, item);
+                }
+            }
+        },
+        "MenuSceneLaunch_items");
+    return scene;
+}
+
+// The score page after a play with a sample result.
+engine::Scene* createScore() {
+    if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
+    GameScoreData record;
+    record.setFinalScore(1234567);
+    record.setLevelBonusPercent(2);
+    record.setLevelBonusScore(24205);
+    record.setItemBonusPercent(13);
+    record.setItemBonusScore(142030);
+    record.setExperiencePoints(150);
+    record.setGameCoinsNumber(0);
+    record.setHighScoreInThisWeek(1234567);
+    record.setHighScoreInThePast(1005);
+    return GameMenuScene::createSceneWithPageType(GameScene_Base::SceneType::Main,
+                                                  GameScene_Base::MenuPageType::Score, record,
+                                                  launchRoutes());
 }
 
 const SceneRegistration registration("menu", createMenu);
+const SceneRegistration itemSelectRegistration("menu-items", createItemSelect);
+const SceneRegistration scoreRegistration("menu-score", createScore);
 
 }  // namespace
