@@ -36,7 +36,8 @@ class LifePointsTest : public MenuTest {
         return n;
     }
     // Every page shows the same count and the same text.
-    static void expectShown(const GameMenuLifePointsChecker* c, int icons, const std::string& text) {
+    static void expectShown(const GameMenuLifePointsChecker* c, int icons,
+                            const std::string& text) {
         for (int page = 0; page < 3; ++page) {
             EXPECT_EQ(iconsShown(c, page), icons) << "page " << page;
             EXPECT_EQ(PlayText::get(c->getTimeLabel(page)), text) << "page " << page;
@@ -60,11 +61,11 @@ TEST_F(LifePointsTest, EntryCatchesUpAndShowsTheCountdownOrTheSurplus) {
         const char* text;
         bool running;
     } cases[] = {
-        {3, 1000, 4, 100, 4, "13:20", true},   // one interval used, 100 s into the next
-        {2, 5000, 5, 500, 5, "+0コ", false},   // five intervals, capped at full
-        {0, 0, 0, 0, 0, "15:00", true},        // a fresh interval
-        {4, 899, 4, 899, 4, "00:01", true},    // not yet a whole interval
-        {12, 0, 12, 0, 5, "+7コ", false},      // above full: no timer, the surplus shown
+        {3, 1000, 4, 100, 4, "13:20", true},  // one interval used, 100 s into the next
+        {2, 5000, 5, 500, 5, "+0コ", false},  // five intervals, capped at full
+        {0, 0, 0, 0, 0, "15:00", true},       // a fresh interval
+        {4, 899, 4, 899, 4, "00:01", true},   // not yet a whole interval
+        {12, 0, 12, 0, 5, "+7コ", false},     // above full: no timer, the surplus shown
         {5, 99999, 5, 99999, 5, "+0コ", false},
         // The device clock was set back: nothing is recovered or taken away, and the running
         // interval starts again from now.
@@ -174,9 +175,10 @@ TEST_F(LifePointsTest, SpendingReportsToTheServerAndCountsDownFromFull) {
     EXPECT_EQ(stored(K::LIFE_POINTS_TIMER_THRESHOLD_DATE), kNow - 300);
     EXPECT_EQ(PlayText::get(checker->getTimeLabel(1)), "09:59");
 
-    EXPECT_EQ(nettest::query(serverDb(),
-                             "SELECT heart_count, fluctuation, reason FROM heart_log WHERE user_id = " +
-                                 id + " ORDER BY id"),
+    EXPECT_EQ(nettest::query(
+                  serverDb(),
+                  "SELECT heart_count, fluctuation, reason FROM heart_log WHERE user_id = " + id +
+                      " ORDER BY id"),
               "-1|4|gameStart\n-1|2|gameStart");
 }
 

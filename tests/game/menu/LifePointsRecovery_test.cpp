@@ -13,10 +13,14 @@ TEST(LifePointsRecovery, CatchUpTable) {
     const struct {
         int count, threshold, now, countAfter, thresholdAfter;
     } cases[] = {
-        {3, 0, 1000, 4, 900},   {2, 0, 5000, 5, 4500}, {4, 0, 899, 4, 0},
-        {0, 0, 900, 1, 900},    {4, 0, 1800, 5, 1800},
+        {3, 0, 1000, 4, 900},
+        {2, 0, 5000, 5, 4500},
+        {4, 0, 899, 4, 0},
+        {0, 0, 900, 1, 900},
+        {4, 0, 1800, 5, 1800},
         // Later than now: nothing recovered, never a point taken, the interval restarts now.
-        {3, 1000, 100, 3, 100}, {3, 5000, 100, 3, 100},
+        {3, 1000, 100, 3, 100},
+        {3, 5000, 100, 3, 100},
     };
     for (const auto& c : cases) {
         const CatchUp r = catchUp(c.count, c.threshold, c.now, 900);
@@ -52,8 +56,11 @@ TEST(LifePointsRecovery, Texts) {
         int value;
         const char* countdown;
         const char* surplus;
-    } cases[] = {{800, "13:20", "+795コ"}, {0, "00:00", "+-5コ"}, {5, "00:05", "+0コ"},
-                 {12, "00:12", "+7コ"},    {850, "14:10", "+845コ"}};
+    } cases[] = {{800, "13:20", "+795コ"},
+                 {0, "00:00", "+-5コ"},
+                 {5, "00:05", "+0コ"},
+                 {12, "00:12", "+7コ"},
+                 {850, "14:10", "+845コ"}};
     for (const auto& c : cases) {
         formatCountdown(c.value, b);
         EXPECT_EQ(std::string(b), c.countdown);

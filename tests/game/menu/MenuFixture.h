@@ -10,8 +10,10 @@
 #include "engine/core/Clock.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Scene.h"
 #include "game/app/GameConst.h"
 #include "game/app/UserDataKeys.h"
+#include "game/menu/GameMenuScene.h"
 #include "game/net/HelperFixture.h"
 #include "game/net/LocalDatabase.h"
 #include "game/net/NetFixture.h"
@@ -60,6 +62,47 @@ class MenuTest : public nettest::HelperTest {
     }
     // The clock moved to kNow + seconds (the frames then run from there).
     void at(double seconds) { engine::Clock::instance().pin(kNow + seconds); }
+
+    // Switches from the scene on screen to a new menu and waits until it is built and
+    // uncovered, as after a login or a play.
+    GameMenuScene* openMenu(GameScene_Base::SceneType type, GameScene_Base::MenuPageType page,
+                            const GameScoreData& record = {}, GameMenuSceneRoutes routes = {}) {
+        engine::Scene* scene =
+            GameMenuScene::createSceneWithPageType(type, page, record, std::move(routes));
+        auto* menu = dynamic_cast<GameMenuScene*>(scene->getChildren().front());
+        GameScene_Base::getInstance()->gotoNextScene(scene);
+        EXPECT_TRUE(frameUntil([menu] {
+            return GameScene_Base::getInstance() == menu && menu->isUIBuilt() &&
+                   menu->isLoadingFullScreenOutDone();
+        }));
+        return menu;
+    }
+    // Frames until every request of the scene on screen has been answered.
+    bool settleMenu() {
+        return frameUntil(
+            [] {
+                GameScene_Base* s = GameScene_Base::getInstance();
+                return !s || s->getLoadingMiniScreenCount() == 0;
+            },
+            20000);
+    }
+    // A finger down and up on the middle of a node.
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->getContentSize();
+        tap(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
+        frame();
+    }
+    void profile(int coins, int jewels, int lifePoints = 5) {
+        store().setIntegerForKey(K::COINS, coins);
+        store().setIntegerForKey(K::JEWELS, jewels);
+        store().setIntegerForKey(K::LIFE_POINTS, lifePoints);
+        store().setIntegerForKey(K::LIFE_POINTS_TIMER_THRESHOLD_DATE, kNow);
+        store().setIntegerForKey(K::LEVEL, 1);
+        store().setBoolForKey(K::TUTORIAL_FINISHED, true);
+        store().setIntegerForKey(K::LAST_OPEN_INFORMATION, kNow);
+        store().flush();
+    }
 
     nettest::StandInServer server_;
 };
