@@ -33,7 +33,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "game/play/AutoPlayDriver.h"
+#include "game/dev/AutoPlayDriver.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/RandomSource.h"
@@ -139,12 +139,15 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
     director->setContentScaleFactor(1.0f);
     director->startAnimation();
     engine::RandomSource::instance().seed(5);
-    GameMainScene::setResultsListener([](const GameScoreData&) {});
+    // The record stays here, off the network.
+    PlayRoutes routes;
+    routes.results = [](GameMainScene&, const GameScoreData&) {};
 
     PlayRun run;
     {
         engine::RefPtr<GameMainScene> layer(GameMainScene::createWithItemSelectedState(
-            ItemSelectedState(8, false), std::make_shared<SeededRandomSource>(5)));
+            ItemSelectedState(8, false), std::make_shared<SeededRandomSource>(5),
+            std::move(routes)));
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(layer.get());
         director->runWithScene(scene);
@@ -242,7 +245,6 @@ PlayRun runPlay(engine::Renderer& backend, bool draw) {
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::LayoutLoader::clearCache();
-    GameMainScene::setResultsListener(nullptr);
     return run;
 }
 

@@ -19,17 +19,15 @@
 #include "game/app/AppConfig.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameConst.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/GameRoutes.h"
 #include "game/app/SceneSwitch.h"
-#include "game/dialogs/AutoPlayDialogs.h"
+#include "game/dev/AutoPlayDialogs.h"
+#include "game/dev/PlaySceneLaunch.h"
+#include "game/dev/SceneRegistry.h"
 #include "game/net/Urls.h"
-#include "game/play/PlaySceneLaunch.h"
-#include "game/scenes/OpeningScene.h"
+#include "game/platform/DesktopBridgeHost.h"
 
 namespace {
-
-// The launch sequence and then the opening movie.
-constexpr const char* kFirstScene = "opening";
 
 // A folder beside the program's own: build/<preset>/bin/quorvel reads build/<preset>/assets
 // and build/<preset>/etc.
@@ -62,8 +60,8 @@ int main(int argc, char** argv) {
 
     PlaySceneLaunch::configure(o.items, o.autoplay);
     AutoPlayDialogs::install(o.autoplay);
-    const std::string first = o.start.empty() ? kFirstScene : o.start;
-    if (!SceneRegistry::instance().contains(first)) {
+    const std::string& first = o.start;
+    if (!first.empty() && !SceneRegistry::instance().contains(first)) {
         std::string known;
         for (const std::string& n : SceneRegistry::instance().names()) known += " " + n;
         std::fprintf(stderr, "quorvel: no scene named \"%s\"; known:%s\n", first.c_str(),
@@ -92,14 +90,6 @@ int main(int argc, char** argv) {
     if (o.seed) engine::RandomSource::instance().seed(*o.seed);
     if (o.now) engine::Clock::instance().pin(static_cast<double>(*o.now));
 
-    // Until the title scene registers itself, the opening ends on its black ground; the line
-    // tells a watcher (and the end-to-end test) that it got there.
-    OpeningScene::setFollowUp([] {
-        std::puts("quorvel: the opening has finished; leading on to the title scene");
-        std::fflush(stdout);
-        return OpeningScene::defaultFollowUp();
-    });
-
     engine::HostOptions hostOptions;
     hostOptions.headless = o.headless;
     hostOptions.frames = o.frames ? *o.frames : -1;
@@ -111,10 +101,17 @@ int main(int argc, char** argv) {
     hostOptions.title = GameApp::kWindowTitle;
 
     GameApp app;
-    app.setFirstScene([first] { return SceneRegistry::instance().create(first); });
+    GameRoutes::fill(app.routes());
+    // Without --start the application begins with its own first scene, the opening.
+    if (!first.empty()) {
+        app.setFirstScene(
+            [first, &app] { return SceneRegistry::instance().create(first, app.routes()); });
+    }
     int status = 1;
     {
         engine::Host host(hostOptions);
+        // The desktop stands in for the platform's side of the bridge calls.
+        platform::DesktopBridgeHost::getInstance().install();
         if (host.init(app.surfaceAttributes())) status = host.run(app);
         // Scenes and cached pictures go before the renderer that owns their pixels.
         SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());

@@ -69,11 +69,6 @@ void GameApp::prepareStorage(const std::string& writableDirectory) {
     ProtectedStore::setSharedDirectory(writableDirectory);
 }
 
-GameApp::TitleHooks& GameApp::titleHooks() {
-    static TitleHooks hooks;
-    return hooks;
-}
-
 SurfaceAttributes GameApp::surfaceAttributes() const {
     SurfaceAttributes a;
     a.red = 8;
@@ -116,7 +111,7 @@ bool GameApp::applicationDidFinishLaunching() {
                        &AudioSystem::setEffectsVolume);
     SettingsStore::getInstance().flush();
 
-    Scene* first = firstScene_ ? firstScene_() : OpeningScene::createScene();
+    Scene* first = routes_.hand(firstScene_ ? firstScene_() : OpeningScene::createScene(routes_));
     // Nothing to show is the only way a launch cannot go on.
     if (!first) return false;
     director->runWithScene(first);
@@ -154,10 +149,9 @@ void GameApp::loginHandOff() {
     store.setBoolForKey(UserDataKeys::IS_LOGIN, false);
     store.flush();
 
-    const TitleHooks& hooks = titleHooks();
     if (GameConst::fromGuest) {
         GameScene_Base* current = GameScene_Base::getInstance();
-        Scene* title = hooks.createTitleScene ? hooks.createTitleScene() : nullptr;
+        Scene* title = routes_.title ? routes_.title(GameScene_Base::SceneType::Opening) : nullptr;
         if (current && title) current->gotoNextScene(title);
         store.setBoolForKey(UserDataKeys::FROM_GUEST, true);
         store.flush();
@@ -165,5 +159,5 @@ void GameApp::loginHandOff() {
     }
     Scene* running = Director::getInstance()->getRunningScene();
     Node* title = running ? running->getChildByName(kTitleSceneName) : nullptr;
-    if (title && hooks.userLogin) hooks.userLogin(title);
+    if (title && routes_.userLogin) routes_.userLogin(title);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
+#include "game/app/AppRoutes.h"
 
 namespace engine {
 class Node;
@@ -14,7 +15,8 @@ class Scene;
 
 // The application object: the launch, background and foreground handlers the host calls.
 // The program's start-up creates the one instance; it keeps no state of its own beyond the
-// choice of first scene made by the start-up.
+// choice of first scene made by the start-up and the table of routes between scenes, which the
+// start-up fills and every scene follows.
 class GameApp : public engine::Application {
   public:
     // The title the launch gives the drawing view (the desktop window).
@@ -38,14 +40,10 @@ class GameApp : public engine::Application {
     // Points the settings store and the protected store at the writable directory.
     static void prepareStorage(const std::string& writableDirectory);
 
-    // What the title scene gives the frame when it exists: a factory for a new title scene,
-    // and the login of the title scene on screen (the node named "GameTitleScene"; false when
-    // the node is not a title scene).
-    struct TitleHooks {
-        std::function<engine::Scene*()> createTitleScene;
-        std::function<bool(engine::Node*)> userLogin;
-    };
-    static TitleHooks& titleHooks();
+    // The scene order, owned here for the whole run; the first scene is handed it, and each
+    // scene hands it on.
+    AppRoutes& routes() { return routes_; }
+    const AppRoutes& routes() const { return routes_; }
 
     // The first scene; the opening movie unless the start-up asks for another.
     void setFirstScene(std::function<engine::Scene*()> factory) {
@@ -59,5 +57,6 @@ class GameApp : public engine::Application {
 
   private:
     void loginHandOff();
+    AppRoutes routes_;
     std::function<engine::Scene*()> firstScene_;
 };

@@ -7,9 +7,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "game/app/AppRoutes.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/UserData.h"
-#include "game/dialogs/ModalZOrder.h"
 
 GameScene_Base* GameScene_Base::_instance = nullptr;
 bool GameScene_Base::clickedEndButtonFlag = false;
@@ -40,15 +40,31 @@ void GameScene_Base::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     if (isEntered) return;
     _instance = this;
-    ModalZOrder::resetZOrderCounts();
+    modalZOrderCounts_ = kModalZOrderStart;
     createEndOverLayer();
     loadTextureAtlasAsync(textureAtlasName);
     if (clickedEndButtonFlag) clickedEndButton();
     isEntered = true;
 }
 
+int& GameScene_Base::currentModalZOrderCounts() {
+    static int withoutGameScene = kModalZOrderStart;
+    return _instance ? _instance->modalZOrderCounts_ : withoutGameScene;
+}
+
+const AppRoutes& GameScene_Base::appRoutes() const {
+    static const AppRoutes none;
+    return appRoutes_ ? *appRoutes_ : none;
+}
+
 void GameScene_Base::gotoNextScene(engine::Scene* scene) {
     if (!scene) return;
+    if (appRoutes_) {
+        for (engine::Node* child : scene->getChildren()) {
+            auto* layer = dynamic_cast<GameScene_Base*>(child);
+            if (layer && !layer->appRoutes_) layer->setAppRoutes(appRoutes_);
+        }
+    }
     nextScene = scene;
     // Held until this scene is itself switched away from (see SceneSwitch).
     nextScene->retain();

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Layer.h"
 
+struct AppRoutes;
+
 namespace engine {
 class Scene;
 class Texture;
@@ -20,6 +22,9 @@ class GameScene_Base : public engine::Layer {
     enum class SceneType { Opening = 0, Title = 2, Menu = 3, Main = 4 };
     enum class MenuPageType { Ranking = 0, ItemSelect = 1, Score = 2 };
 
+    // Depth at which the first dialog opens on a scene's top layout node (see
+    // modalZOrderCounts).
+    static constexpr int kModalZOrderStart = 100;
     static constexpr int kLoadingFullScreenZ = 2147483642;
     static constexpr int kLoadingMiniScreenZ = 2147483637;
     static constexpr int kEndOverLayerZ = 2147483645;
@@ -27,7 +32,8 @@ class GameScene_Base : public engine::Layer {
     // The scene on screen; null before the first scene is entered and between scenes.
     static GameScene_Base* getInstance() { return _instance; }
 
-    // Hands the scene to switch to; the loading screen covers this one first.
+    // Hands the scene to switch to; the loading screen covers this one first. A scene made
+    // without routes takes this scene's.
     void gotoNextScene(engine::Scene* scene);
     void replaceScene();
 
@@ -60,6 +66,19 @@ class GameScene_Base : public engine::Layer {
     virtual bool isTimeup() const { return true; }
     virtual bool gamePause() { return false; }
 
+    // Depth at which the next dialog opens on this scene. It starts again at kModalZOrderStart
+    // at the scene's first entry; a dialog takes the current value, adds one while it is open
+    // and gives it back when it closes, so a follow-up dialog always opens above the one that
+    // opened it and every dialog stays below the loading screens and the ending overlay.
+    int& modalZOrderCounts() { return modalZOrderCounts_; }
+    // The counter of the scene on screen, which dialogs count on; with no game scene on screen
+    // (a bare engine scene), one kept for that case.
+    static int& currentModalZOrderCounts();
+
+    // The scene order this scene follows (see AppRoutes); an empty table until one is given.
+    void setAppRoutes(const AppRoutes* routes) { appRoutes_ = routes; }
+    const AppRoutes& appRoutes() const;
+
     bool isLoadingFullScreenOutDone() const { return isLoadingFullScreenOut; }
     int getLoadingMiniScreenCount() const { return loadingMiniScreenCount; }
     bool hasEntered() const { return isEntered; }
@@ -87,6 +106,8 @@ class GameScene_Base : public engine::Layer {
     void startPanelExit(engine::Node* screen, const std::function<void()>& callback);
     void showTip();
 
+    const AppRoutes* appRoutes_ = nullptr;
+    int modalZOrderCounts_ = kModalZOrderStart;
     static GameScene_Base* _instance;
     static bool clickedEndButtonFlag;
 };

@@ -100,7 +100,7 @@ void ModalLayer_Base::preSet(Node* parent, int zOrder) {
 
 void ModalLayer_Base::open(Node* parent, int zOrder) {
     if (isVisible() || !parent) return;
-    zOrderCounts += 1;
+    zOrderCounts() += 1;
     setVisible(true);
     setEnabled(false);
 
@@ -155,7 +155,7 @@ void ModalLayer_Base::open(Node* parent, int zOrder) {
 
 void ModalLayer_Base::close() {
     if (!isVisible()) return;
-    zOrderCounts -= 1;
+    zOrderCounts() -= 1;
     setEnabled(false);
     if (auto* page = dynamic_cast<ui::Widget*>(findUI("PageContainer"))) page->setEnabled(false);
 
@@ -190,7 +190,7 @@ void ModalLayer_Base::close() {
 
 void ModalLayer_Base::closeEnd() {
     setVisible(false);
-    if (getLocalZOrder() == INIT_ZORDER_COUNTS && zOrderCounts == INIT_ZORDER_COUNTS) {
+    if (getLocalZOrder() == INIT_ZORDER_COUNTS && zOrderCounts() == INIT_ZORDER_COUNTS) {
         reZOrderForCoinsPanelInMenuScene(1, true);
         reZOrderForJewelsPanelInMenuScene(1, true);
     }

@@ -7,7 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
-#include "game/dialogs/ModalZOrder.h"
+#include "game/app/GameScene_Base.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -22,10 +22,11 @@ class Button;
 // window has landed and never while the dialog leaves.
 class ModalLayer_Base : public engine::ui::Layout {
   public:
-    static constexpr int INIT_ZORDER_COUNTS = ModalZOrder::kStart;
-    // The depth the next dialog opens at: 100 plus the number of dialogs open on the scene.
-    static inline int& zOrderCounts = ModalZOrder::zOrderCounts;
-    static void resetZOrderCounts() { ModalZOrder::resetZOrderCounts(); }
+    static constexpr int INIT_ZORDER_COUNTS = GameScene_Base::kModalZOrderStart;
+    // The depth the next dialog opens at: 100 plus the number of dialogs open on the scene on
+    // screen (the scene frame keeps the count).
+    static int& zOrderCounts() { return GameScene_Base::currentModalZOrderCounts(); }
+    static void resetZOrderCounts() { zOrderCounts() = INIT_ZORDER_COUNTS; }
 
     static constexpr float kOpenDuration = 0.6f;
     static constexpr float kBottomOpenDuration = 0.4f;

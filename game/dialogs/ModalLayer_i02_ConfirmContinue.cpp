@@ -101,11 +101,11 @@ void ModalLayer_i02_ConfirmContinue::touchEvent_mailBoxButton(Ref*, ui::TouchEve
 }
 
 void ModalLayer_i02_ConfirmContinue::openModalLayer_p00_PurchaseJewels() {
-    ModalLayer_p00_PurchaseJewels::getInstance()->open(getParent(), zOrderCounts);
+    ModalLayer_p00_PurchaseJewels::getInstance()->open(getParent(), zOrderCounts());
 }
 
 void ModalLayer_i02_ConfirmContinue::openModalLayer_p01_ConfirmPurchasingJewels() {
-    ModalLayer_p01_ConfirmPurchasingJewels::getInstance()->open(getParent(), zOrderCounts);
+    ModalLayer_p01_ConfirmPurchasingJewels::getInstance()->open(getParent(), zOrderCounts());
 }
 
 void ModalLayer_i02_ConfirmContinue::openModalLayer_m00_MailBox() {}
@@ -116,7 +116,7 @@ void ModalLayer_i02_ConfirmContinue::startRefresh() {
 }
 
 void ModalLayer_i02_ConfirmContinue::update(float) {
-    if (getLocalZOrder() + 1 != zOrderCounts) return;
+    if (getLocalZOrder() + 1 != zOrderCounts()) return;
     showJewels();
     refreshPending_ = false;
     unscheduleUpdate();

@@ -36,7 +36,7 @@ void ModalLayer_p01_ConfirmPurchasingJewels::touchEvent_OKButton(Ref*, ui::Touch
     // Closed first, so the shop takes this dialog's depth and nothing but it stays above.
     Node* parent = getParent();
     close();
-    ModalLayer_p00_PurchaseJewels::getInstance()->open(parent, zOrderCounts);
+    ModalLayer_p00_PurchaseJewels::getInstance()->open(parent, zOrderCounts());
 }
 
 void ModalLayer_p01_ConfirmPurchasingJewels::touchEvent_cancelButton(Ref*,

@@ -3,9 +3,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameApp.h"
+#include "game/app/AppRoutes.h"
 #include "game/app/GameScene_Base.h"
-#include "game/app/SceneRegistry.h"
 
 using namespace engine;
 
@@ -48,10 +47,7 @@ void ModalLayer_u00_error::touchEvent_OKButton(Ref* sender, ui::TouchEventType t
     if (button) button->setTouchEnabled(false);
     GameScene_Base* scene = GameScene_Base::getInstance();
     if (!scene) return;
-    Scene* title = nullptr;
-    if (const auto& factory = GameApp::titleHooks().createTitleScene)
-        title = factory();
-    else
-        title = SceneRegistry::instance().create("title");
-    scene->gotoNextScene(title);
+    // The title takes no notice of where it is reached from.
+    const AppRoutes& routes = scene->appRoutes();
+    if (routes.title) scene->gotoNextScene(routes.title(GameScene_Base::SceneType::Opening));
 }

@@ -3,6 +3,7 @@
 #include "game/dialogs/ModalLayer_i01_Pause.h"
 #include "game/dialogs/ModalLayer_i02_ConfirmContinue.h"
 #include "game/play/GameMainScene.h"
+#include "game/play/PlayRoutes.h"
 
 namespace PlayDialogs {
 
@@ -11,30 +12,34 @@ namespace {
 template <class Dialog>
 void openOn(GameMainScene& scene) {
     engine::Node* ui = scene.getUI();
-    Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts);
+    Dialog::getInstance()->open(ui ? ui : &scene, ModalLayer_Base::zOrderCounts());
 }
 
 }  // namespace
 
-void install() {
+void fill(PlayRoutes& routes) {
     // Both dialogs are placed, hidden, while the play screen is built, so that the first
     // pause or time up opens one at once instead of building and loading it then.
-    GameMainScene::setDialogsPresetter([](GameMainScene& scene, engine::Node*) { preSet(scene); });
-    GameMainScene::setPauseDialogOpener([](GameMainScene& scene, int) {
-        preSet(scene);
-        ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
-        if (pause->isVisible()) {
-            // Still lifting out after a continue: it cannot open again, and a play stopped
-            // with no dialog to resume it would stay stopped. The pause is refused instead.
-            scene.gameContinue();
-            return;
-        }
-        openOn<ModalLayer_i01_Pause>(scene);
-    });
-    GameMainScene::setContinueDialogOpener([](GameMainScene& scene, int) {
-        preSet(scene);
-        openOn<ModalLayer_i02_ConfirmContinue>(scene);
-    });
+    routes.presetDialogs = preSet;
+    routes.openPauseDialog = openPause;
+    routes.openContinueDialog = openContinue;
+}
+
+void openPause(GameMainScene& scene) {
+    preSet(scene);
+    ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
+    if (pause->isVisible()) {
+        // Still lifting out after a continue: it cannot open again, and a play stopped with
+        // no dialog to resume it would stay stopped. The pause is refused instead.
+        scene.gameContinue();
+        return;
+    }
+    openOn<ModalLayer_i01_Pause>(scene);
+}
+
+void openContinue(GameMainScene& scene) {
+    preSet(scene);
+    openOn<ModalLayer_i02_ConfirmContinue>(scene);
 }
 
 void preSet(GameMainScene& scene) {
@@ -42,9 +47,9 @@ void preSet(GameMainScene& scene) {
     if (!ui) return;
     // The continue dialog first, then the pause dialog, as the scene builds its UI.
     ModalLayer_i02_ConfirmContinue* confirm = ModalLayer_i02_ConfirmContinue::getInstance();
-    if (!confirm->getParent()) confirm->preSet(ui, ModalLayer_Base::zOrderCounts);
+    if (!confirm->getParent()) confirm->preSet(ui, ModalLayer_Base::zOrderCounts());
     ModalLayer_i01_Pause* pause = ModalLayer_i01_Pause::getInstance();
-    if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts);
+    if (!pause->getParent()) pause->preSet(ui, ModalLayer_Base::zOrderCounts());
 }
 
 }  // namespace PlayDialogs

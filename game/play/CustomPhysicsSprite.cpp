@@ -296,7 +296,7 @@ void CustomPhysicsSprite::changeAnimation_bounceWithExplosion(GameMainScene* sce
     hasSubtractionShape = true;
     showAfterimage(selectedFrameName(previousNumber), 0, k * 0.03f + 0.1f);
 
-    Sprite* burst = scene ? scene->popBurstEffectIntoPool() : nullptr;
+    Sprite* burst = scene ? scene->pools().popBurstEffectIntoPool() : nullptr;
     if (!burst) return;
     RefPtr<GameMainScene> keep(scene);
     burst->setBlendMode(BlendMode::Additive);
@@ -306,7 +306,7 @@ void CustomPhysicsSprite::changeAnimation_bounceWithExplosion(GameMainScene* sce
     burst->runAction(Sequence::create(
         DelayTime::create(k * 0.06f), Show::create(), easeOut(ScaleTo::create(0.05f, 0.5f)),
         Spawn::create(easeOut(ScaleTo::create(1.0f, 5.0f)), FadeTo::create(1.0f, 0)),
-        CallFunc::create([keep, burst] { keep->pushBurstEffectIntoPool(burst); })));
+        CallFunc::create([keep, burst] { keep->pools().pushBurstEffectIntoPool(burst); })));
 }
 
 void CustomPhysicsSprite::changeAnimation_bright(GameMainScene*) {
@@ -363,7 +363,7 @@ void CustomPhysicsSprite::runBurst(GameMainScene* scene, const Burst& b) {
         if (copy == Copy::AfterimageInPreBalls) self->returnAfterimage(keep.get());
         self->takeOffScreen();
     };
-    Sprite* burst = scene ? scene->popBurstEffectIntoPool() : nullptr;
+    Sprite* burst = scene ? scene->pools().popBurstEffectIntoPool() : nullptr;
     if (!burst) {
         // No effect left to show: the ball still leaves at the moment it would have.
         runAction(Sequence::create(DelayTime::create(b.delay + 0.1f), CallFunc::create(leave)));
@@ -383,7 +383,7 @@ void CustomPhysicsSprite::runBurst(GameMainScene* scene, const Burst& b) {
         Spawn::create(easeOut(ScaleTo::create(b.seconds, b.scale)), FadeTo::create(b.seconds, 0),
                       Sequence::create(DelayTime::create(0.05f), CallFunc::create(leave))),
         CallFunc::create([keep, burst] {
-            if (keep) keep->pushBurstEffectIntoPool(burst);
+            if (keep) keep->pools().pushBurstEffectIntoPool(burst);
         })));
 }
 
@@ -399,7 +399,7 @@ namespace {
 
 void hexEffect(GameMainScene* scene, const std::string& frame, Vec2 position,
                FiniteTimeAction* run) {
-    Sprite* hex = scene ? scene->popHexEffectIntoPool() : nullptr;
+    Sprite* hex = scene ? scene->pools().popHexEffectIntoPool() : nullptr;
     if (!hex) return;
     RefPtr<GameMainScene> keep(scene);
     hex->stopAllActions();
@@ -407,8 +407,8 @@ void hexEffect(GameMainScene* scene, const std::string& frame, Vec2 position,
     hex->setBlendMode(BlendMode::Additive);
     hex->setPosition(position);
     hex->setVisible(false);
-    hex->runAction(
-        Sequence::create(run, CallFunc::create([keep, hex] { keep->pushHexEffectIntoPool(hex); })));
+    hex->runAction(Sequence::create(
+        run, CallFunc::create([keep, hex] { keep->pools().pushHexEffectIntoPool(hex); })));
 }
 
 }  // namespace
@@ -439,7 +439,7 @@ void CustomPhysicsSprite::vanishAnimation_explosionSubtractionBallAtLastBonus(Ga
     if (getParent()) getParent()->reorderChild(this, 3);
     const std::string frame = subtractionEffectFrameName(subtractionLevel);
     for (int i = 0; i < 3; ++i) {
-        Sprite* hex = scene ? scene->popHexEffectIntoPool() : nullptr;
+        Sprite* hex = scene ? scene->pools().popHexEffectIntoPool() : nullptr;
         if (!hex) break;
         RefPtr<GameMainScene> keep(scene);
         hex->stopAllActions();
@@ -451,7 +451,7 @@ void CustomPhysicsSprite::vanishAnimation_explosionSubtractionBallAtLastBonus(Ga
         hex->runAction(Sequence::create(
             DelayTime::create(i * 0.2f), Show::create(),
             Spawn::create(easeOut(ScaleTo::create(0.5f, 0.0f)), easeOut(FadeTo::create(0.5f, 0))),
-            CallFunc::create([keep, hex] { keep->pushHexEffectIntoPool(hex); })));
+            CallFunc::create([keep, hex] { keep->pools().pushHexEffectIntoPool(hex); })));
     }
     hexEffect(scene, frame, getPosition(),
               Sequence::create(
@@ -464,7 +464,7 @@ void CustomPhysicsSprite::vanishAnimation_explosionSubtractionBallAtLastBonus(Ga
 namespace {
 
 Sprite* blurCopyOf(GameMainScene* scene, CustomPhysicsSprite* ball) {
-    Sprite* copy = scene ? scene->popBlurBallIntoPool() : nullptr;
+    Sprite* copy = scene ? scene->pools().popBlurBallIntoPool() : nullptr;
     if (!copy) return nullptr;
     copy->stopAllActions();
     copy->setSpriteFrame(ball->getSpriteFrame());
@@ -490,13 +490,13 @@ void CustomPhysicsSprite::vanishAnimation_towardNextBall(GameMainScene* scene,
     RefPtr<GameMainScene> keep(scene);
     const Vec2 target = nextBall ? nextBall->getPosition() : getPosition();
     copy->setVisible(false);
-    copy->runAction(
-        Sequence::create(DelayTime::create(k * 0.08f), CallFunc::create([self, copy] {
-                             copy->setVisible(true);
-                             self->takeOffScreen();
-                         }),
-                         Spawn::create(MoveTo::create(0.1f, target), FadeTo::create(0.1f, 0)),
-                         CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
+    copy->runAction(Sequence::create(
+        DelayTime::create(k * 0.08f), CallFunc::create([self, copy] {
+            copy->setVisible(true);
+            self->takeOffScreen();
+        }),
+        Spawn::create(MoveTo::create(0.1f, target), FadeTo::create(0.1f, 0)),
+        CallFunc::create([keep, copy] { keep->pools().pushBlurBallIntoPool(copy); })));
 }
 
 void CustomPhysicsSprite::vanishAnimation_towardDustAll(GameMainScene* scene, int k) {
@@ -507,10 +507,10 @@ void CustomPhysicsSprite::vanishAnimation_towardDustAll(GameMainScene* scene, in
     if (!copy) return;
     RefPtr<GameMainScene> keep(scene);
     const float seconds = static_cast<float>(0.1 + k * 0.01);
-    copy->runAction(
-        Sequence::create(MoveTo::create(seconds, Vec2{320, 480}),
-                         Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
-                         CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
+    copy->runAction(Sequence::create(
+        MoveTo::create(seconds, Vec2{320, 480}),
+        Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
+        CallFunc::create([keep, copy] { keep->pools().pushBlurBallIntoPool(copy); })));
 }
 
 void CustomPhysicsSprite::vanishAnimation_towardDust(GameMainScene* scene) {
@@ -520,8 +520,8 @@ void CustomPhysicsSprite::vanishAnimation_towardDust(GameMainScene* scene) {
     playSound(Sound::se_09_dropBallIntoHole);
     if (!copy) return;
     RefPtr<GameMainScene> keep(scene);
-    copy->runAction(
-        Sequence::create(MoveTo::create(0.1f, Vec2{320, 480}),
-                         Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
-                         CallFunc::create([keep, copy] { keep->pushBlurBallIntoPool(copy); })));
+    copy->runAction(Sequence::create(
+        MoveTo::create(0.1f, Vec2{320, 480}),
+        Spawn::create(ScaleTo::create(0.2f, 0.3f), FadeTo::create(0.2f, 0)),
+        CallFunc::create([keep, copy] { keep->pools().pushBlurBallIntoPool(copy); })));
 }

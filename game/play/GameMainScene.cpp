@@ -72,17 +72,21 @@ GameMainScene* GameMainScene::getInstance() {
 }
 
 Scene* GameMainScene::createSceneWithItemSelectedState(SceneType,
-                                                       const ItemSelectedState& itemSelectedState) {
+                                                       const ItemSelectedState& itemSelectedState,
+                                                       PlayRoutes routes) {
     Scene* scene = Scene::create();
-    GameMainScene* layer = createWithItemSelectedState(itemSelectedState);
+    GameMainScene* layer =
+        createWithItemSelectedState(itemSelectedState, nullptr, std::move(routes));
     if (!scene || !layer) return nullptr;
     scene->addChild(layer);
     return scene;
 }
 
 GameMainScene* GameMainScene::createWithItemSelectedState(
-    const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random) {
+    const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random,
+    PlayRoutes routes) {
     auto* scene = new GameMainScene();
+    scene->routes_ = std::move(routes);
     if (!scene->init(itemSelectedState, std::move(random))) {
         delete scene;
         return nullptr;
@@ -124,13 +128,7 @@ GameMainScene::~GameMainScene() {
     clearBodies();
     ballsList.clear();
     ballsStock.clear();
-    blurBallsPool.clear();
-    messageAtReleaseBallPool.clear();
-    hexEffectsPool.clear();
-    burstEffectsPool.clear();
-    specialWeaponTargetsPool.clear();
-    flyCoinsPool.clear();
-    addingPointsTextPool.clear();
+    pools_.clear();
     specialWeaponVictims.clear();
     if (world) PhysicsShapeCache::getInstance()->removeAllShapes();
     world.reset();
@@ -205,15 +203,11 @@ void GameMainScene::createUI() {
         childNamed(effectsContainer, c);
     }
     preBallsContainer = effectsContainer->getChildByName("PreBallsContainer");
-    fingerText = find("GameMainScene_effectsContainer/FingerText");
-    chanceLogo = find("GameMainScene_effectsContainer/ChanceLogo");
     comboText = find("GameMainScene_effectsContainer/ComboText");
     if (comboText) {
         comboText->setName("GameMainScene_comboCountsLogo");
         comboText->setVisible(false);
     }
-    if (fingerText) fingerText->setVisible(false);
-    if (chanceLogo) chanceLogo->setVisible(false);
 
     // The jar: its walls are one static body shaped like the picture.
     if (world) {
@@ -329,24 +323,7 @@ void GameMainScene::createUI() {
         });
     }
 
-    // Chain line: a coloured stroke with a white core, both additive.
-    Node* lines = effectsContainer->getChildByName("DrawNodeContainer");
-    chainLine = DrawNode::create();
-    chainLineCore = DrawNode::create();
-    chainLine->setBlendMode(BlendMode::Additive);
-    chainLineCore->setBlendMode(BlendMode::Additive);
-    chainLine->setVisible(false);
-    chainLineCore->setVisible(false);
-    lines->addChild(chainLine, 0);
-    lines->addChild(chainLineCore, 1);
-    Node* coins = effectsContainer->getChildByName("ChainCoinsContainer");
-    for (int p = getModel().getCoinsChainThreshold(); p <= 10; ++p) {
-        Sprite* coin = Sprite::createWithSpriteFrameName("GameMainScene_coin_onBall.png");
-        if (!coin) coin = Sprite::create();
-        coin->setVisible(false);
-        coins->addChild(coin);
-        chainCoins.push_back(coin);
-    }
+    chainLineView_.create(effectsContainer, getModel().getCoinsChainThreshold());
 
     // The bear cut-in.
     specialWeaponBear = effectsContainer->getChildByName("SpecialWeaponBearContainer");
@@ -368,10 +345,6 @@ void GameMainScene::createPools() {
     Node* burst = effectsContainer->getChildByName("BurstEffectsContainer");
     Node* targets = effectsContainer->getChildByName("SpecialWeaponTargetsContainer");
     Node* coins = effectsContainer->getChildByName("FlyCoinsContainer");
-    auto picture = [](const char* frame) {
-        Sprite* s = Sprite::createWithSpriteFrameName(frame);
-        return s ? s : Sprite::create();
-    };
     ballsStock.reserve(kBallStockSize);
     ballsList.reserve(kBallStockSize);
     for (int i = 0; i < kBallStockSize; ++i) {
@@ -381,52 +354,14 @@ void GameMainScene::createPools() {
         ball->initWithWorldAndView(world.get(), this);
         ballsStock.emplace_back(ball);
     }
-    for (int i = 0; i < kEffectPoolSize; ++i) {
-        Sprite* blur = picture("GameMainScene_ball1_normal.png");
-        blur->setVisible(false);
-        ballsContainer->addChild(blur, 2);
-        blurBallsPool.emplace_back(blur);
-
-        Sprite* message = picture("GameMainScene_messageAtReleaseBall_1.png");
-        message->setVisible(false);
-        add->addChild(message);
-        messageAtReleaseBallPool.emplace_back(message);
-
-        Sprite* h = picture("GameMainScene_subtractionBallEffect1.png");
-        h->setBlendMode(BlendMode::Additive);
-        h->setVisible(false);
-        hex->addChild(h);
-        hexEffectsPool.emplace_back(h);
-
-        Node* target = Node::create();
-        Sprite* mark = picture("GameMainScene_specialWeaponTarget.png");
-        mark->setBlendMode(BlendMode::Additive);
-        target->addChild(mark, 0, 1);
-        target->setVisible(false);
-        targets->addChild(target);
-        specialWeaponTargetsPool.emplace_back(target);
-
-        Node* coin = Node::create();
-        coin->addChild(picture("GameMainScene_coin_onBall.png"), 0, 1);
-        coin->setVisible(false);
-        coin->setCascadeOpacityEnabled(true);
-        coins->addChild(coin);
-        flyCoinsPool.emplace_back(coin);
-
-        ui::TextBMFont* text = ui::TextBMFont::create("+0", "white_yellow.fnt");
-        if (text) {
-            text->setVisible(false);
-            add->addChild(text);
-            addingPointsTextPool.emplace_back(text);
-        }
-    }
-    for (int i = 0; i < kBurstPoolSize; ++i) {
-        Sprite* b = picture("GameMainScene_effect01_onBall.png");
-        b->setBlendMode(BlendMode::Additive);
-        b->setVisible(false);
-        burst->addChild(b);
-        burstEffectsPool.emplace_back(b);
-    }
+    PlayEffectPools::Containers containers;
+    containers.balls = ballsContainer;
+    containers.addingPoints = add;
+    containers.hexEffects = hex;
+    containers.burstEffects = burst;
+    containers.specialWeaponTargets = targets;
+    containers.flyCoins = coins;
+    pools_.create(containers);
     vanishSprites_.reserve(kBallStockSize);
     specialWeaponVictims.reserve(kBallStockSize);
 }
@@ -506,89 +441,6 @@ void GameMainScene::update(float dt) {
     checkCombo();
     checkChainPoints();
     checkEnableSpecialWeapon();
-}
-
-// ---- pools ----
-
-namespace {
-
-template <class T>
-T* popFrom(std::vector<RefPtr<T>>& pool) {
-    if (pool.empty()) return nullptr;
-    T* element = pool.back().get();  // still a child of its container, which keeps it
-    pool.pop_back();
-    element->setVisible(true);
-    return element;
-}
-
-}  // namespace
-
-Sprite* GameMainScene::popBlurBallIntoPool() {
-    return popFrom(blurBallsPool);
-}
-void GameMainScene::pushBlurBallIntoPool(Sprite* s) {
-    if (!s) return;
-    blurBallsPool.emplace_back(s);
-    s->setVisible(false);
-}
-Sprite* GameMainScene::popMessageAtReleaseBallIntoPool() {
-    return popFrom(messageAtReleaseBallPool);
-}
-void GameMainScene::pushMessageAtReleaseBallIntoPool(Sprite* s) {
-    if (!s) return;
-    messageAtReleaseBallPool.emplace_back(s);
-    s->setVisible(false);
-}
-Sprite* GameMainScene::popHexEffectIntoPool() {
-    return popFrom(hexEffectsPool);
-}
-void GameMainScene::pushHexEffectIntoPool(Sprite* s) {
-    if (!s) return;
-    hexEffectsPool.emplace_back(s);
-    s->setVisible(false);
-    s->setOpacity(255);
-    s->setScale(1.0f);
-}
-Sprite* GameMainScene::popBurstEffectIntoPool() {
-    return popFrom(burstEffectsPool);
-}
-void GameMainScene::pushBurstEffectIntoPool(Sprite* s) {
-    if (!s) return;
-    burstEffectsPool.emplace_back(s);
-    s->setVisible(false);
-    s->setOpacity(255);
-    s->setScale(1.0f);
-    s->setRotation(0);
-}
-Node* GameMainScene::popSpecialWeaponTargetIntoPool() {
-    return popFrom(specialWeaponTargetsPool);
-}
-void GameMainScene::pushSpecialWeaponTargetIntoPool(Node* n) {
-    if (!n) return;
-    specialWeaponTargetsPool.emplace_back(n);
-    n->setVisible(false);
-    n->setOpacity(255);
-    n->setScale(1.0f);
-    if (Node* inner = n->getChildByTag(1)) {
-        inner->stopAllActions();
-        inner->setRotation(0);
-    }
-}
-Node* GameMainScene::popFlyCoinIntoPool() {
-    return popFrom(flyCoinsPool);
-}
-void GameMainScene::pushFlyCoinIntoPool(Node* n) {
-    if (!n) return;
-    flyCoinsPool.emplace_back(n);
-    n->setVisible(false);
-}
-ui::TextBMFont* GameMainScene::popAddingPointsTextIntoPool() {
-    return popFrom(addingPointsTextPool);
-}
-void GameMainScene::pushAddingPointsTextIntoPool(ui::TextBMFont* t) {
-    if (!t) return;
-    addingPointsTextPool.emplace_back(t);
-    t->setVisible(false);
 }
 
 void GameMainScene::playEffect(const char* name) {

@@ -13,6 +13,9 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/play/GameMainModel.h"
 #include "game/play/GameScoreData.h"
+#include "game/play/PlayChainLineView.h"
+#include "game/play/PlayEffectPools.h"
+#include "game/play/PlayRoutes.h"
 
 class b2World;
 class b2Body;
@@ -42,15 +45,15 @@ class GameMainScene : public GameScene_Base {
   public:
     static constexpr const char* kTextureAtlasName = "GameMainScene";
     static constexpr int kBallStockSize = 60;
-    static constexpr int kEffectPoolSize = 60;
-    static constexpr int kBurstPoolSize = 200;
 
-    // The menu's factory: the play scene inside a new engine scene (autoreleased).
+    // The play scene inside a new engine scene (autoreleased), following `routes`. The game
+    // reaches it through its play route (AppRoutes::play), which fills the routes.
     static engine::Scene* createSceneWithItemSelectedState(
-        SceneType sceneType, const ItemSelectedState& itemSelectedState);
+        SceneType sceneType, const ItemSelectedState& itemSelectedState, PlayRoutes routes);
     // The layer alone (autoreleased); `random` pins the model's draws (null: the system's).
     static GameMainScene* createWithItemSelectedState(
-        const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random = nullptr);
+        const ItemSelectedState& itemSelectedState, std::shared_ptr<RandomSource> random = nullptr,
+        PlayRoutes routes = {});
     static GameMainScene* getInstance();
 
     GameMainScene();
@@ -94,22 +97,8 @@ class GameMainScene : public GameScene_Base {
     engine::Node* getEffectsContainer() const { return effectsContainer; }
     engine::Node* getPreBallsContainer() const { return preBallsContainer; }
 
-    // Pools.
-    engine::Sprite* popBlurBallIntoPool();
-    void pushBlurBallIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popMessageAtReleaseBallIntoPool();
-    void pushMessageAtReleaseBallIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popHexEffectIntoPool();
-    void pushHexEffectIntoPool(engine::Sprite* sprite);
-    engine::Sprite* popBurstEffectIntoPool();
-    void pushBurstEffectIntoPool(engine::Sprite* sprite);
-    engine::Node* popSpecialWeaponTargetIntoPool();
-    void pushSpecialWeaponTargetIntoPool(engine::Node* node);
-    engine::Node* popFlyCoinIntoPool();
-    void pushFlyCoinIntoPool(engine::Node* node);
-    engine::ui::TextBMFont* popAddingPointsTextIntoPool();
-    void pushAddingPointsTextIntoPool(engine::ui::TextBMFont* text);
-    std::size_t burstEffectsLeft() const { return burstEffectsPool.size(); }
+    // The effect nodes the animations borrow (see PlayEffectPools).
+    PlayEffectPools& pools() { return pools_; }
 
     // Chain line, vanish effects, pop-ups, coins, combo, fever gauge.
     void drawLineOnSelectedBalls();
@@ -151,8 +140,6 @@ class GameMainScene : public GameScene_Base {
     void animation_LASTBONUS();
     // Leaves the play for the menu (the pause dialog's give-up and the results hand-off).
     void gotoGameMenuScene(MenuPageType pageType);
-    using MenuSceneFactory = std::function<engine::Scene*(SceneType from, MenuPageType page)>;
-    static void setMenuSceneFactory(MenuSceneFactory factory);
     bool isTimeup() const override { return isTimeUp; }
     bool isPlayScene() const override { return true; }
     void disabledFooterButtons();
@@ -168,17 +155,9 @@ class GameMainScene : public GameScene_Base {
     bool hasResults() const { return hasResults_; }
     const GameScoreData& getResults() const { return results_; }
 
-    // Where the dialogs open; the dialogs install these. Without a continue dialog a time up
-    // is taken as declined; without a pause dialog the play simply stands still.
-    using DialogOpener = std::function<void(GameMainScene& scene, int zOrder)>;
-    static void setPauseDialogOpener(DialogOpener opener);
-    static void setContinueDialogOpener(DialogOpener opener);
-    // Run at the end of createUI, so that dialogs can be placed (hidden) on the finished screen.
-    using DialogsPresetter = std::function<void(GameMainScene& scene, engine::Node* ui)>;
-    static void setDialogsPresetter(DialogsPresetter presetter);
-    // Called once the final score is computed (tests, the autoplay run).
-    using ResultsListener = std::function<void(const GameScoreData&)>;
-    static void setResultsListener(ResultsListener listener);
+    // Where this play hands over: menu, dialogs, results (see PlayRoutes).
+    PlayRoutes& routes() { return routes_; }
+    const PlayRoutes& routes() const { return routes_; }
 
     // Read-only views of the flow for tests and the bot.
     bool getIsUpdateSuspended() const { return isUpdateSuspended; }
@@ -203,19 +182,14 @@ class GameMainScene : public GameScene_Base {
     void presetDialogs();
 
     std::shared_ptr<GameMainUserController> controller;
+    PlayRoutes routes_;
     ItemSelectedState itemSelectedState;
     std::unique_ptr<b2World> world;
     b2Body* jarBody = nullptr;
 
     std::vector<engine::RefPtr<CustomPhysicsSprite>> ballsList;
     std::vector<engine::RefPtr<CustomPhysicsSprite>> ballsStock;
-    std::vector<engine::RefPtr<engine::Sprite>> blurBallsPool;
-    std::vector<engine::RefPtr<engine::Sprite>> messageAtReleaseBallPool;
-    std::vector<engine::RefPtr<engine::Sprite>> hexEffectsPool;
-    std::vector<engine::RefPtr<engine::Sprite>> burstEffectsPool;
-    std::vector<engine::RefPtr<engine::Node>> specialWeaponTargetsPool;
-    std::vector<engine::RefPtr<engine::Node>> flyCoinsPool;
-    std::vector<engine::RefPtr<engine::ui::TextBMFont>> addingPointsTextPool;
+    PlayEffectPools pools_;
     std::vector<CustomPhysicsSprite*> vanishSprites_;  // scratch of checkBalls, kept between frames
 
     bool isUpdateSuspended = true;
@@ -234,7 +208,6 @@ class GameMainScene : public GameScene_Base {
     int gainedPoints = 0;
     int displayedPointsTarget = 0;
     int pointsCountUpStep = 1;
-    int shownPresentPoints = 0;
     float shownFeverPercent = 0;
     int shownComboCounts = 0;
     std::vector<engine::RefPtr<CustomPhysicsSprite>> specialWeaponVictims;
@@ -261,11 +234,7 @@ class GameMainScene : public GameScene_Base {
     engine::ui::Button* specialWeaponButton = nullptr;
     engine::ProgressTimer* specialWeaponRing = nullptr;
     engine::ui::Button* pauseButton = nullptr;
-    engine::DrawNode* chainLine = nullptr;
-    engine::DrawNode* chainLineCore = nullptr;
-    std::vector<engine::Node*> chainCoins;
-    engine::Node* fingerText = nullptr;
-    engine::Node* chanceLogo = nullptr;
+    PlayChainLineView chainLineView_;
     engine::Node* comboText = nullptr;
     engine::Node* specialWeaponBear = nullptr;
     engine::Node* specialWeaponCutIn = nullptr;

@@ -1,5 +1,5 @@
-// The play scene's visual answer to the model: the chain line, the vanish choreography,
-// points pop-ups, flying coins, the combo counter and the fever gauge.
+// The play scene's visual answer to the model: the chain line (PlayChainLineView), the vanish
+// choreography, points pop-ups, flying coins, the combo counter and the fever gauge.
 #include <algorithm>
 #include <cmath>
 
@@ -23,9 +23,6 @@ using namespace engine;
 
 namespace {
 
-constexpr Color4F kChanceColor{0.0f, 1.0f, 0.5f, 0.7f};
-constexpr Color4F kChainColor{1.0f, 0.0f, 0.5f, 0.7f};
-constexpr Color4F kCoreColor{1.0f, 1.0f, 1.0f, 0.7f};
 constexpr Vec2 kCoinsCounter{517, 875};
 
 float clampf(float v, float lo, float hi) {
@@ -35,54 +32,7 @@ float clampf(float v, float lo, float hi) {
 }  // namespace
 
 void GameMainScene::drawLineOnSelectedBalls() {
-    for (Node* coin : chainCoins) coin->setVisible(false);
-    GameMainModel& model = getModel();
-    const int sum = model.getPresentPoints();
-    if (sum != shownPresentPoints) {
-        shownPresentPoints = sum;
-        PlayText::set(fingerText, PlayText::prefixed("=", std::to_string(sum)));
-    }
-    const auto& chain = model.peekSelectedBallsInfoList();
-    if (chain.size() < 2) {
-        if (chainLine) chainLine->setVisible(false);
-        if (chainLineCore) chainLineCore->setVisible(false);
-        if (fingerText) fingerText->setVisible(false);
-        if (chanceLogo) chanceLogo->setVisible(false);
-        return;
-    }
-    if (!chainLine || !chainLineCore) return;
-    chainLine->setVisible(true);
-    chainLineCore->setVisible(true);
-    chainLine->clear();
-    chainLineCore->clear();
-    Color4F color = kChainColor;
-    float halfWidth = 6;
-    if (sum == model.getBallsAddingPointsMaxThreshold()) {
-        color = kChanceColor;
-        halfWidth = 9;
-        if (chanceLogo) chanceLogo->setVisible(true);
-    }
-    const int threshold = model.getCoinsChainThreshold();
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        const Vec2 a{chain[i - 1]->x, chain[i - 1]->y};
-        const Vec2 b{chain[i]->x, chain[i]->y};
-        chainLine->drawSegment(a, b, halfWidth, color);
-        chainLineCore->drawSegment(a, b, halfWidth * 0.5f, kCoreColor);
-        const int position = static_cast<int>(i) + 1;
-        const int marker = position - threshold;
-        if (position >= threshold && marker >= 0 && marker < static_cast<int>(chainCoins.size())) {
-            chainCoins[static_cast<std::size_t>(marker)]->setPosition(b);
-            chainCoins[static_cast<std::size_t>(marker)]->setVisible(true);
-        }
-    }
-    const Vec2 finger = controller->getTouchPoint();
-    const float x = clampf(finger.x - 20, 80, 560);
-    const float y = finger.y + 100;
-    if (fingerText) {
-        fingerText->setPosition(x, y);
-        fingerText->setVisible(true);
-    }
-    if (chanceLogo) chanceLogo->setPosition(x, y + 70);
+    chainLineView_.draw(getModel(), controller->getTouchPoint());
 }
 
 void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& records,
@@ -211,7 +161,7 @@ void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& 
                         CustomPhysicsSprite* s = specialWeaponVictims[i].get();
                         s->vanishAnimation_explosionSpecialWeapon(this, static_cast<int>(i) + 25,
                                                                   i % 2 == 0);
-                        Node* target = popSpecialWeaponTargetIntoPool();
+                        Node* target = pools_.popSpecialWeaponTargetIntoPool();
                         if (!target) continue;
                         Node* parent = target->getParent();
                         const Vec2 worldPoint =
@@ -226,7 +176,7 @@ void GameMainScene::setDestroyBallsAnimation(const GameMainModel::BallInfoList& 
                                              EaseBackOut::create(ScaleTo::create(0.6f, 1.0f)),
                                              DelayTime::create(0.2f), FadeTo::create(0.1f, 0),
                                              CallFunc::create([this, target] {
-                                                 pushSpecialWeaponTargetIntoPool(target);
+                                                 pools_.pushSpecialWeaponTargetIntoPool(target);
                                              })));
                         if (Node* inner = target->getChildByTag(1)) {
                             inner->stopAllActions();
@@ -262,7 +212,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
     pointsCountUpStep = std::max(1, (score - shown) / 60);
     lastTotalPoints = score;
 
-    if (ui::TextBMFont* text = popAddingPointsTextIntoPool()) {
+    if (ui::TextBMFont* text = pools_.popAddingPointsTextIntoPool()) {
         text->stopAllActions();
         text->setString(PlayText::prefixed("+", PlayText::withCommas(gainedPoints)));
         text->setScale(0.7f);
@@ -283,10 +233,10 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
                           ScaleTo::create(0.6f, 0.5f),
                           Sequence::create(FadeTo::create(0.5f, 255), FadeTo::create(0.1f, 0))),
             CallFunc::create([this, score] { DelaySetTotalPoints(score); }),
-            CallFunc::create([this, text] { pushAddingPointsTextIntoPool(text); })));
+            CallFunc::create([this, text] { pools_.pushAddingPointsTextIntoPool(text); })));
     }
     if (message >= 1 && message <= 5) {
-        if (Sprite* m = popMessageAtReleaseBallIntoPool()) {
+        if (Sprite* m = pools_.popMessageAtReleaseBallIntoPool()) {
             m->stopAllActions();
             m->setSpriteFrame(
                 PlayText::prefixed("GameMainScene_messageAtReleaseBall_", std::to_string(message)) +
@@ -298,7 +248,7 @@ void GameMainScene::checkPointsAndPopup(float x, float y, float delay, int messa
                 Spawn::create(EaseBackOut::create(MoveBy::create(0.5f, Vec2{0, 60})),
                               FadeTo::create(0.5f, 255)),
                 FadeTo::create(0.2f, 0),
-                CallFunc::create([this, m] { pushMessageAtReleaseBallIntoPool(m); })));
+                CallFunc::create([this, m] { pools_.pushMessageAtReleaseBallIntoPool(m); })));
         }
     }
 }
@@ -323,7 +273,7 @@ void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool ra
             ? 1.0f + static_cast<float>(engine::RandomSource::instance().uniformInt(0, 10)) / 10.0f
             : 1.0f;
     for (int i = 0; i < count; ++i) {
-        Node* coin = popFlyCoinIntoPool();
+        Node* coin = pools_.popFlyCoinIntoPool();
         if (!coin) return;
         coin->stopAllActions();
         coin->setPosition(from);
@@ -340,7 +290,7 @@ void GameMainScene::flyCoinsAnimation(float delay, int count, Vec2 from, bool ra
                     const long long n = PlayText::parseNumber(PlayText::get(counter));
                     PlayText::set(counter, PlayText::withCommas(n + 1));
                 }
-                pushFlyCoinIntoPool(coin);
+                pools_.pushFlyCoinIntoPool(coin);
             })));
     }
 }

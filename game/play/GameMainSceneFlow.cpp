@@ -18,7 +18,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "game/app/Sound.h"
-#include "game/dialogs/ModalZOrder.h"
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/GameMainUserController.h"
@@ -28,50 +27,17 @@ using namespace engine;
 
 namespace {
 
-GameMainScene::DialogOpener& pauseOpener() {
-    static GameMainScene::DialogOpener opener;
-    return opener;
-}
-GameMainScene::DialogOpener& continueOpener() {
-    static GameMainScene::DialogOpener opener;
-    return opener;
-}
-
 constexpr int kShakeTag = 7301;
 
 }  // namespace
 
-static GameMainScene::MenuSceneFactory& menuFactory() {
-    static GameMainScene::MenuSceneFactory factory;
-    return factory;
-}
-
-static GameMainScene::DialogsPresetter& dialogsPresetter() {
-    static GameMainScene::DialogsPresetter presetter;
-    return presetter;
-}
-
-void GameMainScene::setDialogsPresetter(DialogsPresetter presetter) {
-    dialogsPresetter() = std::move(presetter);
-}
 void GameMainScene::presetDialogs() {
-    if (dialogsPresetter()) dialogsPresetter()(*this, ui);
-}
-
-void GameMainScene::setPauseDialogOpener(DialogOpener opener) {
-    pauseOpener() = std::move(opener);
-}
-void GameMainScene::setMenuSceneFactory(MenuSceneFactory factory) {
-    menuFactory() = std::move(factory);
+    if (routes_.presetDialogs) routes_.presetDialogs(*this);
 }
 
 void GameMainScene::gotoGameMenuScene(MenuPageType pageType) {
-    // The menu scene registers its factory; until then the play stays where it is.
-    if (!menuFactory()) return;
-    if (engine::Scene* menu = menuFactory()(SceneType::Main, pageType)) gotoNextScene(menu);
-}
-void GameMainScene::setContinueDialogOpener(DialogOpener opener) {
-    continueOpener() = std::move(opener);
+    if (!routes_.menu) return;
+    if (engine::Scene* menu = routes_.menu(SceneType::Main, pageType, nullptr)) gotoNextScene(menu);
 }
 
 // ---- start ----
@@ -502,7 +468,7 @@ bool GameMainScene::gamePause() {
     if (pauseButton) pauseButton->setEnabled(false);
     CustomPhysicsSprite::GM = 0;
     isUpdateSuspended = true;
-    if (pauseOpener()) pauseOpener()(*this, ModalZOrder::zOrderCounts);
+    if (routes_.openPauseDialog) routes_.openPauseDialog(*this);
     return true;
 }
 
@@ -516,8 +482,8 @@ void GameMainScene::gameContinue() {
 
 void GameMainScene::gameConfirmContinue() {
     removeEventListenerAtBallsArea();
-    if (continueOpener()) {
-        continueOpener()(*this, ModalZOrder::zOrderCounts);
+    if (routes_.openContinueDialog) {
+        routes_.openContinueDialog(*this);
         return;
     }
     // No continue dialog on this screen: the offer counts as declined.

@@ -1,126 +1,74 @@
-// The final score with its item and level bonuses, the experience and level-ups, the stored
-// high scores, and the hand-off of the record to the score submission.
-#include <cstdio>
-
+// The end of a play: the final score worked out by the rules (FinalScore), the stored high
+// scores, and the hand-off of the record to the results route or the score submission.
 #include "engine/io/SettingsStore.h"
-#include "game/app/ExpInfo.h"
-#include "game/app/ItemSetInfo.h"
+#include "game/app/FinalScore.h"
 #include "game/app/UserDataKeys.h"
 #include "game/play/GameMainScene.h"
-#include "game/play/PlaySceneLaunch.h"
 
 namespace {
 
-GameMainScene::ResultsListener& resultsListener() {
-    static GameMainScene::ResultsListener listener;
-    return listener;
+GameScoreData recordOf(const FinalScore::Outcome& o, int playCoins, int oldLevel) {
+    GameScoreData record;
+    if (o.levelUps >= 1) {
+        record.setLevelUpAnimationInfo(true, oldLevel + o.levelUps, o.newLevelBonusPercent,
+                                       o.levelCoins);
+    }
+    record.setFinalScore(o.finalScore);
+    record.setLevelBonusPercent(o.levelBonusPercent);
+    record.setLevelBonusScore(o.levelBonusScore);
+    record.setItemBonusPercent(o.itemBonusPercent);
+    record.setItemBonusScore(o.itemBonusScore);
+    record.setExperiencePoints(o.experiencePoints);
+    record.setGameCoinsNumber(playCoins);
+    record.setDelta_level(o.levelUps);
+    record.setDelta_exp(o.deltaExp);
+    record.setDelta_coins(o.levelCoins);
+    record.setDelta_lifePoints(o.lifeRefill);
+    return record;
 }
 
-bool chosen(const ItemSelectedState& state, std::size_t item) {
-    return item < state.size() && state[item];
-}
-
-// trunc(base * percent / 100) in single precision, as the shop's percentages are applied.
-int percentOf(int base, int percent) {
-    return static_cast<int>(static_cast<float>(base) * static_cast<float>(percent) / 100.0f);
+// Raises the stored weekly and all-time bests to the final score where it beats them; a new
+// weekly best is announced.
+void storeHighScores(engine::SettingsStore& store, GameScoreData& record) {
+    const int score = record.getFinalScore();
+    int weekly = store.getIntegerForKey(UserDataKeys::WEEKLY_HIGH_SCROE, 0);
+    int best = store.getIntegerForKey(UserDataKeys::ALL_HIGH_SCROE, 0);
+    if (weekly < score) {
+        store.setIntegerForKey(UserDataKeys::WEEKLY_HIGH_SCROE, score);
+        store.flush();
+        record.setHighScoreAnimationInfo(true, score);
+        weekly = score;
+    }
+    if (best < score) {
+        store.setIntegerForKey(UserDataKeys::ALL_HIGH_SCROE, score);
+        store.flush();
+        best = score;
+    }
+    record.setHighScoreInThisWeek(weekly);
+    record.setHighScoreInThePast(best);
 }
 
 }  // namespace
 
-void GameMainScene::setResultsListener(ResultsListener listener) {
-    resultsListener() = std::move(listener);
-}
-
 void GameMainScene::calculateFinalScore() {
     if (hasResults_) return;  // one record per play
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
-    const int base = getModel().getTotalPoints();
-    const int playCoins = getModel().getCoinsNumber();
-    GameScoreData record;
-
-    int itemBonusPercent = 0;
-    if (chosen(itemSelectedState, 0)) itemBonusPercent += ItemSetInfo::scoreBonusOfItem0;
-    if (chosen(itemSelectedState, 4)) itemBonusPercent += ItemSetInfo::scoreBonusOfItem4;
-    const int expBonusPercent =
-        chosen(itemSelectedState, 1) ? ItemSetInfo::experienceBonusOfItem1 : 0;
-    const int itemBonusScore = percentOf(base, itemBonusPercent);
-
     const int level = store.getIntegerForKey(UserDataKeys::LEVEL, 1);
-    const int levelBonusPercent = ExpInfo::calculateLevelBonus(level);
-    const int levelBonusScore = percentOf(base, levelBonusPercent);
-    const int finalScore = base + itemBonusScore + levelBonusScore;
-
-    int exp = 0;
-    if (finalScore != 0) {
-        for (std::size_t i = 0; i < ExpInfo::experiencePointsThreshold.size(); ++i) {
-            if (ExpInfo::experiencePointsThreshold[i] > finalScore) break;
-            exp = ExpInfo::experiencePoints[i];
-        }
-    }
-    exp += percentOf(exp, expBonusPercent);
-
-    int levelUps = 0;
-    int levelCoins = 0;
-    int remainder = 0;
-    ExpInfo::calculateLevelUp(exp + store.getIntegerForKey(UserDataKeys::EXP, 0), level, levelUps,
-                              levelCoins, remainder);
-    int deltaExp = 0;
-    int lifeRefill = 0;
-    if (levelUps >= 1) {
-        const int newLevel = level + levelUps;
-        record.setLevelUpAnimationInfo(true, newLevel, ExpInfo::calculateLevelBonus(newLevel),
-                                       levelCoins);
-        const int life = store.getIntegerForKey(UserDataKeys::LIFE_POINTS, 0);
-        lifeRefill = life <= 4 ? 5 - life : 0;
-        // The remainder is the new level's experience; it is flushed with the high scores or
-        // with the profile credit once the server has answered.
-        store.setIntegerForKey(UserDataKeys::EXP, remainder);
-    } else {
-        deltaExp = exp;
-    }
-
-    record.setFinalScore(finalScore);
-    record.setLevelBonusPercent(levelBonusPercent);
-    record.setLevelBonusScore(levelBonusScore);
-    record.setItemBonusPercent(itemBonusPercent);
-    record.setItemBonusScore(itemBonusScore);
-    record.setExperiencePoints(exp);
-    record.setGameCoinsNumber(playCoins);
-
-    int weekly = store.getIntegerForKey(UserDataKeys::WEEKLY_HIGH_SCROE, 0);
-    int best = store.getIntegerForKey(UserDataKeys::ALL_HIGH_SCROE, 0);
-    if (weekly < finalScore) {
-        store.setIntegerForKey(UserDataKeys::WEEKLY_HIGH_SCROE, finalScore);
-        store.flush();
-        record.setHighScoreAnimationInfo(true, finalScore);
-        weekly = finalScore;
-    }
-    if (best < finalScore) {
-        store.setIntegerForKey(UserDataKeys::ALL_HIGH_SCROE, finalScore);
-        store.flush();
-        best = finalScore;
-    }
-    record.setHighScoreInThisWeek(weekly);
-    record.setHighScoreInThePast(best);
-    record.setDelta_level(levelUps);
-    record.setDelta_exp(deltaExp);
-    record.setDelta_coins(levelCoins);
-    record.setDelta_lifePoints(lifeRefill);
-
-    if (record.getHighScoreAnimationInfo().isEnabled) checkRankingUp(record, finalScore);
+    const FinalScore::Outcome outcome =
+        FinalScore::compute({getModel().getTotalPoints(), itemSelectedState, level,
+                             store.getIntegerForKey(UserDataKeys::EXP, 0),
+                             store.getIntegerForKey(UserDataKeys::LIFE_POINTS, 0)});
+    // The new level's experience; flushed with the high scores or with the profile credit once
+    // the server has answered.
+    if (outcome.levelUps >= 1) store.setIntegerForKey(UserDataKeys::EXP, outcome.remainingExp);
+    GameScoreData record = recordOf(outcome, getModel().getCoinsNumber(), level);
+    storeHighScores(store, record);
+    if (record.getHighScoreAnimationInfo().isEnabled) checkRankingUp(record, outcome.finalScore);
     results_ = record;
     hasResults_ = true;
-    // The game keeps no log; a play under the bot reports how it ended, for whoever runs it.
-    if (PlaySceneLaunch::isAutoplay()) {
-        std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n",
-                    finalScore, record.getItemBonusScore(), record.getLevelBonusScore(),
-                    record.getExperiencePoints(), record.getGameCoinsNumber());
-        std::fflush(stdout);
-    }
-    // Unit tests take the record here and stay off the network.
-    if (resultsListener()) {
-        resultsListener()(record);
+    if (routes_.results) {
+        routes_.results(*this, record);
         return;
     }
-    sendDataAfterClear(record, finalScore);
+    sendDataAfterClear(record, outcome.finalScore);
 }

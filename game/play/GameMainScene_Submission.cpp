@@ -1,11 +1,10 @@
 // After a play: the friends ranking-up search on the local cache, the score submission, and
 // the profile credit once the server has the score.
-#include "game/play/GameMainScene_Submission.h"
-
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
 #include "game/app/GameConst.h"
 #include "game/app/GameScene_Base.h"
 #include "game/app/UserDataKeys.h"
@@ -14,24 +13,6 @@
 #include "game/net/RequestBodies.h"
 #include "game/net/Urls.h"
 #include "game/play/GameMainScene.h"
-
-namespace GameMainSceneSubmission {
-
-namespace {
-MenuSceneFactory& factorySlot() {
-    static MenuSceneFactory factory;
-    return factory;
-}
-}  // namespace
-
-void setMenuSceneFactory(MenuSceneFactory factory) {
-    factorySlot() = std::move(factory);
-}
-const MenuSceneFactory& menuSceneFactory() {
-    return factorySlot();
-}
-
-}  // namespace GameMainSceneSubmission
 
 void GameMainScene::checkRankingUp(GameScoreData& record, int finalScore) {
     // The player is a row of the cached ranking too, holding last week's best until this
@@ -69,9 +50,8 @@ void GameMainScene::onGameClearRequestCompleted(rapidjson::Document&, GameScoreD
     GameScene_Base::updateUserData(record.getDelta_level(), record.getDelta_exp(),
                                    record.getGameCoinsNumber() + record.getDelta_coins(), 0,
                                    record.getDelta_lifePoints());
-    const auto& factory = GameMainSceneSubmission::menuSceneFactory();
-    if (!factory) return;
-    engine::Scene* menu = factory(record);
+    if (!routes_.menu) return;
+    engine::Scene* menu = routes_.menu(SceneType::Main, MenuPageType::Score, &record);
     if (GameScene_Base* current = GameScene_Base::getInstance(); current && menu)
         current->gotoNextScene(menu);
 }

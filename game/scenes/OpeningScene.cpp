@@ -1,47 +1,36 @@
 #include "game/scenes/OpeningScene.h"
 
+#include <cstdio>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/AppRoutes.h"
 
 using namespace engine;
 
 namespace {
 
-OpeningScene::FollowUp& followUpSlot() {
-    static OpeningScene::FollowUp slot = OpeningScene::defaultFollowUp;
-    return slot;
-}
-
 constexpr float kPlayerSide = 960;
-
-const SceneRegistration kRegistration("opening", [] { return OpeningScene::createScene(); });
 
 }  // namespace
 
-void OpeningScene::setFollowUp(FollowUp followUp) {
-    followUpSlot() = followUp ? std::move(followUp) : FollowUp(defaultFollowUp);
-}
-
-Scene* OpeningScene::defaultFollowUp() {
-    return SceneRegistry::instance().create("title");
-}
-
-Scene* OpeningScene::createScene() {
+Scene* OpeningScene::createScene(const AppRoutes& routes) {
     Scene* scene = Scene::create();
-    OpeningScene* layer = create();
+    OpeningScene* layer = create(routes);
     if (!scene || !layer) return nullptr;
     layer->setName(kName);
     scene->addChild(layer);
     return scene;
 }
 
-OpeningScene* OpeningScene::create() {
-    return createAutoreleased<OpeningScene>();
+OpeningScene* OpeningScene::create(const AppRoutes& routes) {
+    OpeningScene* layer = createAutoreleased<OpeningScene>();
+    if (layer) layer->routes_ = &routes;
+    return layer;
 }
 
 bool OpeningScene::init() {
@@ -104,7 +93,12 @@ void OpeningScene::stopVideoAndReplaceScene() {
     touchArea->setTouchEnabled(false);
     videoPlayer->stop();
     AudioSystem::getInstance().stopBackgroundMusic();
-    if (Scene* next = followUpSlot()()) Director::getInstance()->replaceScene(next);
+    // The one line the game prints on its own: it tells a watcher that the opening got here.
+    std::puts("quorvel: the opening has finished; leading on to the title scene");
+    std::fflush(stdout);
+    Scene* next =
+        routes_ && routes_->title ? routes_->title(GameScene_Base::SceneType::Opening) : nullptr;
+    if (next) Director::getInstance()->replaceScene(routes_->hand(next));
 }
 
 void OpeningScene::touchEvent_videoPlayer(Ref*, ui::TouchEventType event) {

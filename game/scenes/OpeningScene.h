@@ -7,24 +7,21 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
+struct AppRoutes;
+
 namespace engine {
 class Scene;
 }
 
 // The first scene of every launch: the launch picture for two seconds, then the opening
 // movie full screen. A tap, the movie's end or a pause of the player leads on, once, to the
-// follow-up scene (the title scene, which registers itself as "title").
+// title scene that the routes make (AppRoutes::title); with no title route the opening ends on
+// its black ground.
 class OpeningScene : public engine::Layer {
   public:
-    // Builds the scene that leads on from the opening; null leaves the opening on screen.
-    using FollowUp = std::function<engine::Scene*()>;
-
-    static engine::Scene* createScene();
-    static OpeningScene* create();
-
-    // The follow-up in use; by default the scene registered as "title", if any.
-    static void setFollowUp(FollowUp followUp);
-    static engine::Scene* defaultFollowUp();
+    // `routes` outlives the scene (the application owns it).
+    static engine::Scene* createScene(const AppRoutes& routes);
+    static OpeningScene* create(const AppRoutes& routes);
 
     void createVideoPlayer();
     void playVideo();
@@ -44,6 +41,7 @@ class OpeningScene : public engine::Layer {
     bool init() override;
 
   private:
+    const AppRoutes* routes_ = nullptr;
     engine::ui::Layout* touchArea = nullptr;
     engine::VideoPlayer* videoPlayer = nullptr;
     bool playing = false;

@@ -194,13 +194,13 @@ TEST_F(GameAppLaunch, ForegroundPausesOnlyAPlayThatIsStillRunning) {
     }
 }
 
-TEST_F(GameAppLaunch, ForegroundHandsAPendingLoginToTheTitleHooks) {
+TEST_F(GameAppLaunch, ForegroundHandsAPendingLoginToTheTitleRoutes) {
     FrameTestScene* scene = nullptr;
     ASSERT_TRUE(launch(640, 960, 4096, [&] { return FrameTestScene::make(&scene); }));
     int logins = 0;
     int titles = 0;
-    GameApp::titleHooks().userLogin = [&](engine::Node*) { return ++logins > 0; };
-    GameApp::titleHooks().createTitleScene = [&] {
+    app_.routes().userLogin = [&](engine::Node*) { return ++logins > 0; };
+    app_.routes().title = [&](GameScene_Base::SceneType) {
         ++titles;
         return FrameTestScene::make();
     };

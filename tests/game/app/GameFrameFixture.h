@@ -24,7 +24,6 @@
 #include "game/app/GameScene_Base.h"
 #include "game/app/SceneSwitch.h"
 #include "game/app/Tips.h"
-#include "game/dialogs/ModalZOrder.h"
 #include "game/scenes/OpeningScene.h"
 
 namespace quorvel::test {
@@ -104,8 +103,6 @@ class GameFrameTest : public ::testing::Test {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         director->setRenderer(nullptr);
-        OpeningScene::setFollowUp(nullptr);
-        GameApp::titleHooks() = {};
         GameScene_Base::clearEndButtonFlag();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

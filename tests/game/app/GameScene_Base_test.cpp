@@ -42,10 +42,10 @@ class SceneFrameTest : public GameFrameTest {
 };
 
 TEST_F(SceneFrameTest, FirstEntryMakesTheSceneCurrentAndCoversItUntilItIsBuilt) {
-    ModalZOrder::zOrderCounts = 105;
+    GameScene_Base::currentModalZOrderCounts() = 105;
     FrameTestScene* scene = start(/*uncover=*/false);
     EXPECT_EQ(GameScene_Base::getInstance(), scene);
-    EXPECT_EQ(ModalZOrder::zOrderCounts, 100);
+    EXPECT_EQ(GameScene_Base::currentModalZOrderCounts(), 100);
     EXPECT_EQ(scene->settings, 1);
     EXPECT_EQ(scene->lastSheet, "Common");
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameApp.h"
+#include "game/app/AppRoutes.h"
 #include "game/app/GameScene_Base.h"
 #include "game/app/SceneSwitch.h"
 #include "game/dialogs/DialogFixture.h"
@@ -22,19 +22,19 @@ class ErrorDialogTest : public DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Common.plist");
-        GameApp::titleHooks().createTitleScene = [this] {
+        appRoutes_.title = [this](GameScene_Base::SceneType) {
             ++titlesMade_;
             return engine::Scene::create();
         };
         engine::Scene* scene = engine::Scene::create();
         game_ = engine::createAutoreleased<BareGameScene>();
+        game_->setAppRoutes(&appRoutes_);
         scene->addChild(game_);
         engine::Director::getInstance()->runWithScene(scene);
         // Entered, sheet loaded, the full-screen loading screen gone.
         ASSERT_TRUE(tickUntil([this] { return game_->isLoadingFullScreenOutDone(); }, 600));
     }
     void TearDown() override {
-        GameApp::titleHooks().createTitleScene = nullptr;
         // A switch that was asked for completes, and its extra hold on the new scene goes
         // as it would when the program ends on it.
         tick(120);
@@ -46,6 +46,7 @@ class ErrorDialogTest : public DialogTest {
             ->getString();
     }
 
+    AppRoutes appRoutes_;
     BareGameScene* game_ = nullptr;
     int titlesMade_ = 0;
 };
@@ -68,7 +69,7 @@ TEST_F(ErrorDialogTest, ASecondFailureOnlyReplacesTheMessage) {
     seconds(0.3f);
     ModalLayer_u00_error::openOnCurrentScene(ModalLayer_u00_error::kParloAuthError);
     auto* dialog = ModalLayer_u00_error::getInstance();
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 101);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 101);
     EXPECT_EQ(message(dialog), ModalLayer_u00_error::kParloAuthError);
 }
 

@@ -72,28 +72,28 @@ TEST_F(ModalLayerTest, TheCounterCountsOpenDialogsOnlyWhateverTheCallsAndTheAnim
     Node* ui = plainScene();
     auto* dialog = ModalLayer_p01_ConfirmPurchasingJewels::getInstance();
 
-    dialog->open(ui, ModalLayer_Base::zOrderCounts);
-    dialog->open(ui, ModalLayer_Base::zOrderCounts);  // already open: nothing changes
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 101);
+    dialog->open(ui, ModalLayer_Base::zOrderCounts());
+    dialog->open(ui, ModalLayer_Base::zOrderCounts());  // already open: nothing changes
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 101);
     EXPECT_EQ(dialog->getLocalZOrder(), 100);
 
     seconds(0.7f);
     dialog->close();
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);  // closed from the moment close() is called
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);  // closed from the moment close() is called
     seconds(0.1f);
-    dialog->open(ui, ModalLayer_Base::zOrderCounts);  // still lifting out: ignored
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    dialog->open(ui, ModalLayer_Base::zOrderCounts());  // still lifting out: ignored
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
     seconds(0.3f);
     EXPECT_FALSE(dialog->isVisible());
     dialog->close();  // hidden: ignored
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
 
     // After the lift the window is back where it rests, ready for the next drop.
     Node* window = dialog->findUI("PageContainer/Window");
     EXPECT_EQ(window->getPosition().x, dialog->getWindowRestPosition().x);
     EXPECT_EQ(window->getPosition().y, dialog->getWindowRestPosition().y);
-    dialog->open(ui, ModalLayer_Base::zOrderCounts);
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 101);
+    dialog->open(ui, ModalLayer_Base::zOrderCounts());
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 101);
 }
 
 TEST_F(ModalLayerTest, ButtonsReactOnlyOnceTheWindowHasLandedAndNeverWhileItLeaves) {
@@ -106,7 +106,7 @@ TEST_F(ModalLayerTest, ButtonsReactOnlyOnceTheWindowHasLandedAndNeverWhileItLeav
         });
     auto* shop = ModalLayer_p00_PurchaseJewels::getInstance();
     Node* free = shop->findUI("PageContainer/Window/GetJewelsForFreeButton");
-    shop->open(ui, ModalLayer_Base::zOrderCounts);
+    shop->open(ui, ModalLayer_Base::zOrderCounts());
 
     seconds(0.5f);
     tap(free);  // still dropping
@@ -135,7 +135,7 @@ TEST_F(ModalLayerTest, TheFilterKeepsTheSceneBeneathUntouchableWhileTheDialogSho
     ui->addChild(below, 1);
     auto* dialog = ModalLayer_p01_ConfirmPurchasingJewels::getInstance();
 
-    dialog->open(ui, ModalLayer_Base::zOrderCounts);
+    dialog->open(ui, ModalLayer_Base::zOrderCounts());
     for (float at : {0.1f, 0.6f}) {  // during the drop, then open
         seconds(at);
         tapAt({20, 20});
@@ -152,10 +152,10 @@ TEST_F(ModalLayerTest, MenuPanelsStayLiftedUntilTheBottomDialogHasClosed) {
     Node* ui = menuScene();
     // An instance lives only while a node holds it, so each is taken when it is opened.
     auto* shop = ModalLayer_p00_PurchaseJewels::getInstance();
-    shop->open(ui, ModalLayer_Base::zOrderCounts);
+    shop->open(ui, ModalLayer_Base::zOrderCounts());
     seconds(0.7f);
     auto* confirm = ModalLayer_p01_ConfirmPurchasingJewels::getInstance();
-    confirm->open(ui, ModalLayer_Base::zOrderCounts);
+    confirm->open(ui, ModalLayer_Base::zOrderCounts());
     seconds(0.7f);
     using Call = RecordingMenu::Call;
     EXPECT_EQ(menu_->calls, (std::vector<Call>{{"jewels", 100, false}, {"jewels", 101, false}}));
@@ -169,13 +169,13 @@ TEST_F(ModalLayerTest, MenuPanelsStayLiftedUntilTheBottomDialogHasClosed) {
                                                {"jewels", 101, false},
                                                {"coins", 1, true},
                                                {"jewels", 1, true}}));
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
 }
 
 TEST_F(ModalLayerTest, OverAnyOtherSceneThePanelRequestsDoNothing) {
     Node* ui = plainScene();
     auto* shop = ModalLayer_p00_PurchaseJewels::getInstance();
-    shop->open(ui, ModalLayer_Base::zOrderCounts);
+    shop->open(ui, ModalLayer_Base::zOrderCounts());
     seconds(0.7f);
     EXPECT_EQ(shop->getJewelsNumberOnPanelInMenuScene(), -1);
     shop->updateUserDataAndPanelsInMenuScene(0, 0, 0, 5,
@@ -184,7 +184,7 @@ TEST_F(ModalLayerTest, OverAnyOtherSceneThePanelRequestsDoNothing) {
     shop->close();
     seconds(0.5f);
     EXPECT_FALSE(shop->isVisible());
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
 }
 
 TEST_F(ModalLayerTest, TheJewelsShownInTheMenuHeaderAreReadWithoutGroupCommas) {
@@ -193,7 +193,7 @@ TEST_F(ModalLayerTest, TheJewelsShownInTheMenuHeaderAreReadWithoutGroupCommas) {
     for (const auto& [text, expected] : cases) {
         Node* ui = menuScene(text);
         auto* confirm = ModalLayer_p01_ConfirmPurchasingJewels::getInstance();
-        confirm->open(ui, ModalLayer_Base::zOrderCounts);
+        confirm->open(ui, ModalLayer_Base::zOrderCounts());
         EXPECT_EQ(confirm->getJewelsNumberOnPanelInMenuScene(), expected) << text;
         confirm->updateUserDataAndPanelsInMenuScene(1, 2, 3, 4, 5);
         EXPECT_EQ(menu_->updates, (std::vector<std::vector<int>>{{1, 2, 3, 4, 5}})) << text;

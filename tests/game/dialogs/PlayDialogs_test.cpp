@@ -13,6 +13,7 @@
 #include "game/dialogs/ModalLayer_i02_ConfirmContinue.h"
 #include "game/dialogs/ModalLayer_p00_PurchaseJewels.h"
 #include "game/dialogs/ModalLayer_p01_ConfirmPurchasingJewels.h"
+#include "game/play/PlayRoutes.h"
 
 namespace dialogtest {
 namespace {
@@ -21,13 +22,7 @@ class PlayDialogsTest : public DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        PlayDialogs::install();
-    }
-    void TearDown() override {
-        GameMainScene::setPauseDialogOpener(nullptr);
-        GameMainScene::setContinueDialogOpener(nullptr);
-        GameMainScene::setDialogsPresetter(nullptr);
-        DialogTest::TearDown();
+        PlayDialogs::fill(routes_);
     }
     static int storedJewels() {
         return engine::SettingsStore::getInstance().getIntegerForKey(UserDataKeys::JEWELS);
@@ -61,12 +56,12 @@ TEST_F(PlayDialogsTest, BothDialogsWaitHiddenOnThePlaysUIAndPausingTwiceOpensOnc
     EXPECT_EQ(pause->getParent(), scene->getUI());
     EXPECT_EQ(confirm->getParent(), scene->getUI());
     EXPECT_FALSE(pause->isVisible());
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
 
     EXPECT_TRUE(scene->gamePause());
     EXPECT_FALSE(scene->gamePause());
     EXPECT_TRUE(pause->isVisible());
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 101);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 101);
 }
 
 TEST_F(PlayDialogsTest, ContinueResumesAtOnceAndAPauseDuringTheLiftDoesNotFreezeThePlay) {
@@ -91,12 +86,13 @@ TEST_F(PlayDialogsTest, ContinueResumesAtOnceAndAPauseDuringTheLiftDoesNotFreeze
 
 TEST_F(PlayDialogsTest, GivingUpAsksForTheMenuOnItsRankingPageOnce) {
     std::vector<int> pagesAsked;
-    GameMainScene::setMenuSceneFactory(
-        [&](GameScene_Base::SceneType from, GameScene_Base::MenuPageType page) {
-            EXPECT_EQ(from, GameScene_Base::SceneType::Main);
-            pagesAsked.push_back(static_cast<int>(page));
-            return engine::Scene::create();
-        });
+    routes_.menu = [&](GameScene_Base::SceneType from, GameScene_Base::MenuPageType page,
+                       const GameScoreData* record) {
+        EXPECT_EQ(from, GameScene_Base::SceneType::Main);
+        EXPECT_EQ(record, nullptr);
+        pagesAsked.push_back(static_cast<int>(page));
+        return engine::Scene::create();
+    };
     GameMainScene* scene = startPlaying();
     PlayDialogs::preSet(*scene);
     scene->gamePause();
@@ -107,7 +103,6 @@ TEST_F(PlayDialogsTest, GivingUpAsksForTheMenuOnItsRankingPageOnce) {
     tap(giveUp);
     EXPECT_EQ(pagesAsked,
               (std::vector<int>{static_cast<int>(GameScene_Base::MenuPageType::Ranking)}));
-    GameMainScene::setMenuSceneFactory(nullptr);
     // The switch completes and the program's end gives back its hold on the new scene.
     tick(120);
     SceneSwitch::dropSwitchReference(engine::Director::getInstance()->getRunningScene());
@@ -123,7 +118,7 @@ TEST_F(PlayDialogsTest, ExtendWithExactlyTheCostSpendsItAndResumesWithTheExtraTi
     EXPECT_FALSE(scene->isTimeup());
     EXPECT_FLOAT_EQ(scene->getModel().getTimeLeft(), 10.0f);
     EXPECT_EQ(scene->getModel().getGameExtendCounts(), 1);
-    EXPECT_EQ(ModalLayer_Base::zOrderCounts, 100);
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
 }
 
 TEST_F(PlayDialogsTest,

@@ -15,7 +15,7 @@
 #include "game/net/LocalDatabase.h"
 #include "game/net/NetFixture.h"
 #include "game/net/Urls.h"
-#include "game/play/GameMainScene_Submission.h"
+#include "game/play/GameMainScene.h"
 #include "game/play/PlaySceneFixture.h"
 
 namespace nettest {
@@ -34,7 +34,6 @@ class SubmissionTest : public playtest::PlaySceneTest {
     }
     void TearDown() override {
         engine::HttpClient::destroyInstance();
-        GameMainSceneSubmission::setMenuSceneFactory(nullptr);
         PlaySceneTest::TearDown();
     }
     engine::SettingsStore& store() { return engine::SettingsStore::getInstance(); }
@@ -120,10 +119,11 @@ TEST_F(SubmissionTest, BodyIsUserIdAndScore) {
     Urls::setApiRoot(server.url("/common/api/"));
     store().setStringForKey(K::USER_ID, "100");
     int menus = 0;
-    GameMainSceneSubmission::setMenuSceneFactory([&](const GameScoreData&) {
+    scene->routes().menu = [&](GameScene_Base::SceneType, GameScene_Base::MenuPageType,
+                               const GameScoreData*) {
         ++menus;
         return static_cast<engine::Scene*>(nullptr);
-    });
+    };
     scene->sendDataAfterClear(GameScoreData(), 12000);
     ASSERT_TRUE(pumpUntil([&] { return menus == 1; }));
     const auto requests = server.requests();
@@ -143,11 +143,14 @@ TEST_F(SubmissionTest, ScoreReachesTheServerAndTheReplyCreditsTheProfile) {
     store().setIntegerForKey(K::LIFE_POINTS, 2);
     GameScoreData handedToMenu;
     int menus = 0;
-    GameMainSceneSubmission::setMenuSceneFactory([&](const GameScoreData& r) {
+    scene->routes().menu = [&](GameScene_Base::SceneType from, GameScene_Base::MenuPageType page,
+                               const GameScoreData* r) {
+        EXPECT_EQ(from, GameScene_Base::SceneType::Main);
+        EXPECT_EQ(page, GameScene_Base::MenuPageType::Score);
         ++menus;
-        handedToMenu = r;
+        if (r) handedToMenu = *r;
         return static_cast<engine::Scene*>(nullptr);
-    });
+    };
     GameConst::restartFlag = false;
 
     scene->sendDataAfterClear(creditRecord(), 12000);
@@ -175,10 +178,11 @@ TEST_F(SubmissionTest, FailedSubmissionCreditsNothingAndKeepsWhatWasStored) {
     store().setIntegerForKey(K::WEEKLY_HIGH_SCROE, 12000);
     store().setIntegerForKey(K::SELF_RANKING, 2);
     int menus = 0;
-    GameMainSceneSubmission::setMenuSceneFactory([&](const GameScoreData&) {
+    scene->routes().menu = [&](GameScene_Base::SceneType, GameScene_Base::MenuPageType,
+                               const GameScoreData*) {
         ++menus;
         return static_cast<engine::Scene*>(nullptr);
-    });
+    };
     scene->sendDataAfterClear(creditRecord(), 12000);
     for (int i = 0; i < 200; ++i) {
         tick();

@@ -72,15 +72,13 @@ TEST_F(DesktopBridgeHostTest, EscAsksWhetherToEndAndNoLeavesEverythingAsItWas) {
 }
 
 TEST_F(DesktopBridgeHostTest, EscDuringAPlayPausesItBeforeAskingAndNoLeavesItPaused) {
-    PlayDialogs::install();
+    PlayDialogs::fill(routes_);
     GameMainScene* play = startPlaying();
     engine::MessageBox::getInstance().setDefaultAnswer(1);
     pressEsc();
     EXPECT_TRUE(play->getIsUpdateSuspended());
     EXPECT_TRUE(ModalLayer_i01_Pause::getInstance()->isVisible());
     EXPECT_EQ(engine::MessageBox::getInstance().getHistory().size(), 1u);
-    GameMainScene::setPauseDialogOpener(nullptr);
-    GameMainScene::setContinueDialogOpener(nullptr);
 }
 
 TEST_F(DesktopBridgeHostTest, YesCoversTheSceneShowsTheClosingAdAndOnlyItsCloseEndsTheProgram) {

@@ -106,7 +106,7 @@ TEST_F(CustomPhysicsSpriteTest, ARareHoneyBackInStockHasTheBallShapeAgain) {
 
 TEST_F(CustomPhysicsSpriteTest, ThirtyErasedBallsStaggerTheirBurstsOverOnePointSevenFourSeconds) {
     GameMainScene* scene = startBuilt();
-    const std::size_t before = scene->burstEffectsLeft();
+    const std::size_t before = scene->pools().burstEffectsLeft();
     std::vector<CustomPhysicsSprite*> balls;
     for (const auto& s : scene->getBallsList()) balls.push_back(s.get());
     for (const auto& s : scene->getBallsStock()) {
@@ -117,7 +117,7 @@ TEST_F(CustomPhysicsSpriteTest, ThirtyErasedBallsStaggerTheirBurstsOverOnePointS
     for (CustomPhysicsSprite* b : balls) b->setVisible(true);
     for (int k = 0; k < 30; ++k)
         balls[static_cast<std::size_t>(k)]->vanishAnimation_explosion(scene, k, false);
-    EXPECT_EQ(scene->burstEffectsLeft(), before - 30);
+    EXPECT_EQ(scene->pools().burstEffectsLeft(), before - 30);
     // Each ball leaves the screen 0.1 s after its burst starts (0.05 s grow, then 0.05 s).
     int firstGone = -1;
     int lastGone = -1;
@@ -130,7 +130,7 @@ TEST_F(CustomPhysicsSpriteTest, ThirtyErasedBallsStaggerTheirBurstsOverOnePointS
     ASSERT_GT(lastGone, 0);
     EXPECT_NEAR((lastGone - firstGone) * PlaySceneTest::kFrame, 1.74f,
                 2.5f * PlaySceneTest::kFrame);
-    EXPECT_TRUE(tickUntil([&] { return scene->burstEffectsLeft() == before; }, 120));
+    EXPECT_TRUE(tickUntil([&] { return scene->pools().burstEffectsLeft() == before; }, 120));
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(GameMainSceneTest,
        TheThirtySecondAlertSoundsOnceAndTimeUpWithNothingLeftGivesResultsThreeSecondsLater) {
     GameMainScene* scene = startPlaying();
     int resultsCalls = 0;
-    GameMainScene::setResultsListener([&](const GameScoreData&) { ++resultsCalls; });
+    scene->routes().results = [&](GameMainScene&, const GameScoreData&) { ++resultsCalls; };
     ASSERT_TRUE(tickUntil([scene] { return scene->getDisplayedSeconds() <= 28; }, 60 * 40));
     EXPECT_EQ(scene->alert30Plays(), 1);
 
@@ -209,7 +209,7 @@ TEST_F(GameMainSceneTest,
 TEST_F(GameMainSceneTest,
        WithARareHoneyLeftTheLastBonusUsesItAndResultsFollowOneSecondAfterTheLastCheck) {
     GameMainScene* scene = startPlaying();
-    GameMainScene::setResultsListener([](const GameScoreData&) {});
+    scene->routes().results = [](GameMainScene&, const GameScoreData&) {};
     GameMainModel& model = scene->getModel();
     const int pointsBefore = model.getTotalPoints();
     // One ball becomes a rare honey a little before time up.
@@ -296,7 +296,7 @@ TEST_P(FinalScoreTest, BonusesExperienceAndLevelUps) {
     store.setIntegerForKey(UserDataKeys::LIFE_POINTS, c.lifePoints);
     scene->getModel().calculateTotalPoints(c.base, 0);
     GameScoreData sent;
-    GameMainScene::setResultsListener([&](const GameScoreData& r) { sent = r; });
+    scene->routes().results = [&](GameMainScene&, const GameScoreData& r) { sent = r; };
 
     scene->calculateFinalScore();
     const GameScoreData& r = scene->getResults();
@@ -363,7 +363,7 @@ TEST_F(PlaySceneTest, HighScoresAreStoredOnlyWhenBeatenAndTheWeeklyOneIsAnnounce
         store.setIntegerForKey(UserDataKeys::ALL_HIGH_SCROE, c.best);
         engine::RefPtr<GameMainScene> scene(GameMainScene::createWithItemSelectedState(
             ItemSelectedState(8, false), std::make_shared<SeededRandomSource>(3)));
-        GameMainScene::setResultsListener([](const GameScoreData&) {});
+        scene->routes().results = [](GameMainScene&, const GameScoreData&) {};
         scene->getModel().calculateTotalPoints(c.base, 0);
         scene->calculateFinalScore();
         const GameScoreData& r = scene->getResults();

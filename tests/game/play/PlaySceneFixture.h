@@ -24,6 +24,7 @@
 #include "game/play/CustomPhysicsSprite.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/GameMainUserController.h"
+#include "game/play/PlayRoutes.h"
 #include "game/play/RandomSource.h"
 
 namespace playtest {
@@ -78,7 +79,6 @@ class PlaySceneTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        GameMainScene::setResultsListener(nullptr);
         scene_.reset();
         engine::Director::getInstance()->reset();
         engine::AutoreleasePool::current().drain();
@@ -98,7 +98,7 @@ class PlaySceneTest : public ::testing::Test {
     GameMainScene* start(ItemSelectedState items = ItemSelectedState(8, false),
                          std::uint32_t seed = 11) {
         GameMainScene* layer = GameMainScene::createWithItemSelectedState(
-            items, std::make_shared<SeededRandomSource>(seed));
+            items, std::make_shared<SeededRandomSource>(seed), routes_);
         scene_ = layer;
         engine::Scene* s = engine::Scene::create();
         s->addChild(layer);
@@ -179,6 +179,8 @@ class PlaySceneTest : public ::testing::Test {
 
     engine::NullRenderer renderer_;
     engine::RefPtr<engine::Texture> texture_;
+    // The routes the next start() gives its play (none: a play on its own).
+    PlayRoutes routes_;
     engine::RefPtr<GameMainScene> scene_;
     std::filesystem::path dir_;
 };

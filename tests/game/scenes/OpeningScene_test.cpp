@@ -16,10 +16,10 @@ class OpeningSceneTest : public GameFrameTest {
         GameFrameTest::SetUp();
         // The follow-up stands in for the title scene: counted, and it leaves the opening up
         // so that later events can be seen to do nothing.
-        OpeningScene::setFollowUp([this]() -> engine::Scene* {
+        app_.routes().title = [this](GameScene_Base::SceneType) -> engine::Scene* {
             ++followUps_;
             return nullptr;
-        });
+        };
         ASSERT_TRUE(launch(640, 960));
         opening_ = dynamic_cast<OpeningScene*>(running()->getChildByName("OpeningScene"));
         ASSERT_NE(opening_, nullptr);
@@ -99,7 +99,7 @@ TEST_F(OpeningSceneTest, ReturnToTheForegroundSkipsThePlayingMovie) {
 }
 
 TEST_F(OpeningSceneTest, FollowUpSceneReplacesTheOpening) {
-    OpeningScene::setFollowUp([] { return FrameTestScene::make(); });
+    app_.routes().title = [](GameScene_Base::SceneType) { return FrameTestScene::make(); };
     seconds(2.5f);
     tap(Vec2(320, 480));
     frame();

@@ -11,9 +11,6 @@ namespace PlaySceneLaunch {
 // Remembers the flags for the "play" scene factory; the program calls it before launching.
 void configure(const std::string& items, bool autoplay);
 
-// Whether the bot plays (the dialogs' bot side asks this).
-bool isAutoplay();
-
 // "0,5" -> eight flags with items 0 and 5 chosen; "" -> none. False (out untouched) on
 // anything but item numbers 0 to 7 separated by commas.
 bool parseItems(const std::string& text, ItemSelectedState& out);

@@ -2,8 +2,8 @@
 // each opens a real scene and then its dialog the way the game does, a moment after the
 // scene has come up.
 #include "engine/scene/Scene.h"
-#include "game/app/LoadingPreviewScene.h"
-#include "game/app/SceneRegistry.h"
+#include "game/dev/LoadingPreviewScene.h"
+#include "game/dev/SceneRegistry.h"
 #include "game/dialogs/ModalLayer_p00_PurchaseJewels.h"
 #include "game/dialogs/ModalLayer_u00_error.h"
 #include "game/platform/TapjoyNativeBridge.h"
@@ -14,8 +14,8 @@ namespace {
 constexpr float kPlayDelay = 4.0f;
 constexpr float kErrorDelay = 1.5f;
 
-engine::Scene* playThen(std::function<void(GameMainScene&)> step) {
-    engine::Scene* scene = SceneRegistry::instance().create("play");
+engine::Scene* playThen(const AppRoutes& routes, std::function<void(GameMainScene&)> step) {
+    engine::Scene* scene = SceneRegistry::instance().create("play", routes);
     if (!scene) return nullptr;
     scene->scheduleOnce(
         [step = std::move(step)](float) {
@@ -25,24 +25,24 @@ engine::Scene* playThen(std::function<void(GameMainScene&)> step) {
     return scene;
 }
 
-const SceneRegistration kPause("dialog-pause", [] {
-    return playThen([](GameMainScene& play) { play.gamePause(); });
+const SceneRegistration kPause("dialog-pause", [](const AppRoutes& routes) {
+    return playThen(routes, [](GameMainScene& play) { play.gamePause(); });
 });
 
-const SceneRegistration kShop("dialog-shop", [] {
-    return playThen([](GameMainScene& play) {
+const SceneRegistration kShop("dialog-shop", [](const AppRoutes& routes) {
+    return playThen(routes, [](GameMainScene& play) {
         play.gamePause();
         ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(),
-                                                           ModalLayer_Base::zOrderCounts);
+                                                           ModalLayer_Base::zOrderCounts());
     });
 });
 
 // The free-jewels wall the shop's button shows (the desktop's local page).
-const SceneRegistration kOfferWall("dialog-offerwall", [] {
-    return playThen([](GameMainScene& play) {
+const SceneRegistration kOfferWall("dialog-offerwall", [](const AppRoutes& routes) {
+    return playThen(routes, [](GameMainScene& play) {
         play.gamePause();
         ModalLayer_p00_PurchaseJewels::getInstance()->open(play.getUI(),
-                                                           ModalLayer_Base::zOrderCounts);
+                                                           ModalLayer_Base::zOrderCounts());
         platform::TapjoyNativeBridge::showTapjoyOfferWallCpp();
     });
 });

@@ -1,4 +1,4 @@
-#include "game/play/AutoPlayDriver.h"
+#include "game/dev/AutoPlayDriver.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/play/PlaySceneLaunch.h"
+#include "game/dev/PlaySceneLaunch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/dialogs/AutoPlayDialogs.h"
+#include "game/dev/AutoPlayDialogs.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,17 +4,21 @@
 #include <string>
 #include <vector>
 
+struct AppRoutes;
+
 namespace engine {
 class Scene;
 }
 
 // Named scene factories, so that `quorvel --start NAME` (development, tests, bots) can open a
-// scene directly. A scene file registers itself with a file-scope SceneRegistration; the game
-// library is linked whole into the program, so those registrations are never dropped.
+// scene directly. A development file registers its scenes with a file-scope SceneRegistration;
+// the development folder is linked into the program as object files, so those registrations
+// are never dropped. Nothing of the game itself is found through here.
 class SceneRegistry {
   public:
-    // Builds the scene (autoreleased, as create() hands it out) or returns null on failure.
-    using Factory = std::function<engine::Scene*()>;
+    // Builds the scene (autoreleased, as create() hands it out) following the application's
+    // routes, or returns null on failure.
+    using Factory = std::function<engine::Scene*(const AppRoutes& routes)>;
 
     static SceneRegistry& instance();
 
@@ -22,7 +26,7 @@ class SceneRegistry {
     bool add(const std::string& name, Factory factory);
     bool contains(const std::string& name) const;
     // Null for an unknown name or a factory that failed.
-    engine::Scene* create(const std::string& name) const;
+    engine::Scene* create(const std::string& name, const AppRoutes& routes) const;
     // Registered names, sorted (for the usage text).
     std::vector<std::string> names() const;
 
@@ -38,4 +42,8 @@ struct SceneRegistration {
     SceneRegistration(const std::string& name, SceneRegistry::Factory factory) {
         SceneRegistry::instance().add(name, std::move(factory));
     }
+    // A scene that goes nowhere needs no routes.
+    SceneRegistration(const std::string& name, std::function<engine::Scene*()> factory)
+        : SceneRegistration(
+              name, [factory = std::move(factory)](const AppRoutes&) { return factory(); }) {}
 };

@@ -1,4 +1,4 @@
-#include "game/scenes/WidgetGalleryScene.h"
+#include "game/dev/WidgetGalleryScene.h"
 
 #include <cmath>
 #include <string>
@@ -14,7 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
-#include "game/app/SceneRegistry.h"
+#include "game/dev/SceneRegistry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/app/SheetPreviewScene.h"
+#include "game/dev/SheetPreviewScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneRegistry.h"
+#include "game/dev/SceneRegistry.h"
 
 namespace {
 

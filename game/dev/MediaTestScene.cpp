@@ -1,4 +1,4 @@
-#include "game/scenes/MediaTestScene.h"
+#include "game/dev/MediaTestScene.h"
 
 #include <cstdlib>
 
@@ -13,7 +13,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneRegistry.h"
+#include "game/dev/SceneRegistry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/play/PlaySceneLaunch.h"
+#include "game/dev/PlaySceneLaunch.h"
 
 #include <cstdio>
 #include <memory>
@@ -6,9 +6,12 @@
 #include "engine/core/RandomSource.h"
 #include "engine/platform/Host.h"
 #include "engine/scene/Scene.h"
-#include "game/app/SceneRegistry.h"
-#include "game/play/AutoPlayDriver.h"
+#include "game/app/AppRoutes.h"
+#include "game/app/GameRoutes.h"
+#include "game/dev/AutoPlayDriver.h"
+#include "game/dev/SceneRegistry.h"
 #include "game/play/GameMainScene.h"
+#include "game/play/PlayRoutes.h"
 #include "game/play/RandomSource.h"
 
 namespace PlaySceneLaunch {
@@ -24,7 +27,17 @@ Settings& settings() {
     return s;
 }
 
-engine::Scene* createPlay() {
+// The bot's play reports how it ended, for whoever runs it (the game itself keeps no log), and
+// then goes to the server as any play does.
+void reportAndSend(GameMainScene& play, const GameScoreData& record) {
+    std::printf("play: final score %d (items +%d, level +%d), experience %d, coins %d\n",
+                record.getFinalScore(), record.getItemBonusScore(), record.getLevelBonusScore(),
+                record.getExperiencePoints(), record.getGameCoinsNumber());
+    std::fflush(stdout);
+    play.sendDataAfterClear(record, record.getFinalScore());
+}
+
+engine::Scene* createPlay(const AppRoutes& app) {
     ItemSelectedState items(ItemSetInfo::itemCount, false);
     if (!parseItems(settings().items, items)) {
         std::fprintf(stderr, "quorvel: --items takes item numbers 0 to 7 separated by commas\n");
@@ -32,8 +45,10 @@ engine::Scene* createPlay() {
     }
     // The model draws from the engine's source, so --seed pins a whole play.
     const auto seed = static_cast<std::uint32_t>(engine::RandomSource::instance().next());
+    PlayRoutes routes = GameRoutes::playRoutes(app);
+    if (settings().autoplay) routes.results = reportAndSend;
     GameMainScene* layer = GameMainScene::createWithItemSelectedState(
-        items, std::make_shared<SeededRandomSource>(seed));
+        items, std::make_shared<SeededRandomSource>(seed), std::move(routes));
     engine::Scene* scene = engine::Scene::create();
     if (!layer || !scene) return nullptr;
     scene->addChild(layer);
@@ -47,7 +62,7 @@ engine::Scene* createPlay() {
                 [driver](unsigned long) { driver->onFrame(GameMainScene::getInstance()); });
         }
     }
-    return scene;
+    return app.hand(scene);
 }
 
 const SceneRegistration registration("play", createPlay);
@@ -57,10 +72,6 @@ const SceneRegistration registration("play", createPlay);
 void configure(const std::string& items, bool autoplay) {
     settings().items = items;
     settings().autoplay = autoplay;
-}
-
-bool isAutoplay() {
-    return settings().autoplay;
 }
 
 bool parseItems(const std::string& text, ItemSelectedState& out) {

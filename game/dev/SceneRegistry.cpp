@@ -1,4 +1,4 @@
-#include "game/app/SceneRegistry.h"
+#include "game/dev/SceneRegistry.h"
 
 #include <algorithm>
 
@@ -19,9 +19,9 @@ bool SceneRegistry::contains(const std::string& name) const {
                        [&](const Entry& e) { return e.name == name; });
 }
 
-engine::Scene* SceneRegistry::create(const std::string& name) const {
+engine::Scene* SceneRegistry::create(const std::string& name, const AppRoutes& routes) const {
     for (const Entry& e : entries_) {
-        if (e.name == name) return e.factory();
+        if (e.name == name) return e.factory(routes);
     }
     return nullptr;
 }

@@ -1,9 +1,9 @@
-#include "game/app/LoadingPreviewScene.h"
+#include "game/dev/LoadingPreviewScene.h"
 
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneRegistry.h"
+#include "game/dev/SceneRegistry.h"
 
 using namespace engine;
 
