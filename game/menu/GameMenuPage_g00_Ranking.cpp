@@ -213,6 +213,6 @@ void GameMenuPage_g00_Ranking::openModalLayer_n00_PresentLifeForFriend(
     if (!menuScene || !menuScene->getUI()) return;
     const auto& open = menuScene->getRoutes().presentLifeForFriend;
     if (open)
-        open(menuScene->getUI(), ModalLayer_Base::zOrderCounts, dynamic_cast<ui::Widget*>(sender),
+        open(menuScene->getUI(), ModalLayer_Base::zOrderCounts(), dynamic_cast<ui::Widget*>(sender),
              displayName, parloUserId, gameUserId);
 }

@@ -180,6 +180,6 @@ void GameMenuPage_h00_ItemSelect::openModalLayer_o01_ConfirmExchangingJewelsForC
 
 void GameMenuPage_h00_ItemSelect::openModalLayer_p01_ConfirmPurchasingJewels() {
     if (menuScene && menuScene->getUI())
-        ModalLayer_p01_ConfirmPurchasingJewels::getInstance()->open(menuScene->getUI(),
-                                                                    ModalLayer_Base::zOrderCounts);
+        ModalLayer_p01_ConfirmPurchasingJewels::getInstance()->open(
+            menuScene->getUI(), ModalLayer_Base::zOrderCounts());
 }

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
+#include "game/app/AppRoutes.h"
 #include "game/app/ExpInfo.h"
 #include "game/app/GameConst.h"
 #include "game/app/Sound.h"
@@ -292,7 +293,7 @@ void GameMenuScene::onOldRankingCompleted(rapidjson::Document& reply) {
     std::vector<Replies::RankingRow> rows = parsed.entries;
     rows.push_back(*parsed.mine);
     if (routes_.resultOfLastWeeklyRanking && ui_)
-        routes_.resultOfLastWeeklyRanking(ui_, ModalLayer_Base::zOrderCounts, rows);
+        routes_.resultOfLastWeeklyRanking(ui_, ModalLayer_Base::zOrderCounts(), rows);
 }
 
 // ---- header ----
@@ -356,8 +357,13 @@ void GameMenuScene::gotoGameMainScene() {
     }
     scheduleOnce(
         [this, items](float) {
-            if (!routes_.play) return;
-            if (Scene* play = routes_.play(items)) gotoNextScene(play);
+            // The menu's own route first; else the scene order it was handed.
+            Scene* play = nullptr;
+            if (routes_.play)
+                play = routes_.play(items);
+            else if (appRoutes().play)
+                play = appRoutes().play(SceneType::Menu, items);
+            if (play) gotoNextScene(play);
         },
         kPlayDelay, kPlayKey);
 }
@@ -383,7 +389,7 @@ void GameMenuScene::statusUpAnimations() {
         if (!isStatusUpAnimationsStarted) setStatusUpAnimations();
         isStatusUpAnimationsStarted = true;
     };
-    const int z = ModalLayer_Base::zOrderCounts;
+    const int z = ModalLayer_Base::zOrderCounts();
     if (const auto info = scoreData.getHighScoreAnimationInfo(); info.isEnabled) {
         scoreData.setHighScoreAnimationInfo(false, 0);
         if (routes_.highScore && ui_) {
@@ -426,7 +432,7 @@ void GameMenuScene::endStatusUpAnimations() {
 
 bool GameMenuScene::openDialog(const GameMenuSceneRoutes::Opener& opener) {
     if (!opener || !ui_) return false;
-    opener(ui_, ModalLayer_Base::zOrderCounts);
+    opener(ui_, ModalLayer_Base::zOrderCounts());
     return true;
 }
 
@@ -435,7 +441,8 @@ void GameMenuScene::openModalLayer_o00_ExchangeJewelsForCoins() {
 }
 
 void GameMenuScene::openModalLayer_p00_PurchaseJewels() {
-    if (ui_) ModalLayer_p00_PurchaseJewels::getInstance()->open(ui_, ModalLayer_Base::zOrderCounts);
+    if (ui_)
+        ModalLayer_p00_PurchaseJewels::getInstance()->open(ui_, ModalLayer_Base::zOrderCounts());
 }
 
 void GameMenuScene::openModalLayer_l03_EmptyLifePoints() {

@@ -58,8 +58,7 @@ TEST_F(MenuSceneTest, HeaderShowsLevelExperienceCoinsAndJewels) {
     EXPECT_EQ(coins(menu), "1,234,567");
     EXPECT_EQ(jewels(menu), "1234");
     EXPECT_EQ(text(menu, "GameMenuScene_expPanel/GameMenuScene_level"), "3");
-    const float percent =
-        static_cast<float>(need * 2 / 3) / static_cast<float>(need) * 100.0f;
+    const float percent = static_cast<float>(need * 2 / 3) / static_cast<float>(need) * 100.0f;
     EXPECT_EQ(text(menu, "GameMenuScene_expPanel/GameMenuScene_expProgressPercent"),
               std::to_string(static_cast<int>(percent)) + "%");
     auto* bar = dynamic_cast<engine::ui::LoadingBar*>(
@@ -79,7 +78,12 @@ TEST_F(MenuSceneTest, EntryDialogsFollowTheirOrderOfRules) {
         std::vector<std::string> opened;
         bool weeklyCheck;
     } cases[] = {
-        {"first entry after installing", From::Title, Page::Ranking, false, true, {"tutorial"},
+        {"first entry after installing",
+         From::Title,
+         Page::Ranking,
+         false,
+         true,
+         {"tutorial"},
          false},
         {"information due", From::Title, Page::Ranking, true, true, {"information"}, false},
         {"nothing due", From::Title, Page::Ranking, true, false, {}, true},
@@ -154,8 +158,8 @@ TEST_F(MenuSceneTest, AnnouncementsFollowOneAnotherOverOneDimming) {
     // Each announcement, when it closes, asks for the next.
     menu->statusUpAnimations();
     menu->statusUpAnimations();
-    EXPECT_EQ(log, (std::vector<std::string>{"highScore 12000", "rankingUp くまきち 2",
-                                             "levelUp 2"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"highScore 12000", "rankingUp くまきち 2", "levelUp 2"}));
     EXPECT_TRUE(filter->isVisible());
     menu->statusUpAnimations();
     seconds(0.5f);

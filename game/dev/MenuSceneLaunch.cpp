@@ -10,13 +10,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
 #include "game/app/AppConfig.h"
-#include "game/app/SceneRegistry.h"
+#include "game/app/AppRoutes.h"
+#include "game/app/GameRoutes.h"
 #include "game/app/UserData.h"
 #include "game/app/UserDataKeys.h"
+#include "game/dev/SceneRegistry.h"
 #include "game/menu/GameMenuPage_h00_ItemSelect.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/net/LocalDatabase.h"
-#include "game/play/GameMainScene.h"
 
 namespace {
 
@@ -75,26 +76,23 @@ void writeDemoPlayer() {
     }
 }
 
-GameMenuSceneRoutes launchRoutes() {
-    GameMenuSceneRoutes routes;
-    routes.play = [](const ItemSelectedState& items) {
-        return GameMainScene::createSceneWithItemSelectedState(GameScene_Base::SceneType::Menu,
-                                                               items);
-    };
-    return routes;
+GameMenuSceneRoutes launchRoutes(const AppRoutes& app) {
+    return GameRoutes::menuRoutes(app);
 }
 
-engine::Scene* createMenu() {
+engine::Scene* createMenu(const AppRoutes& app) {
     if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
-    return GameMenuScene::createSceneWithPageType(
-        GameScene_Base::SceneType::Title, GameScene_Base::MenuPageType::Ranking, launchRoutes());
+    return app.hand(GameMenuScene::createSceneWithPageType(GameScene_Base::SceneType::Title,
+                                                           GameScene_Base::MenuPageType::Ranking,
+                                                           launchRoutes(app)));
 }
 
 // The item select page with items 0, 4 and 5 chosen, as the player would tick them.
-engine::Scene* createItemSelect() {
+engine::Scene* createItemSelect(const AppRoutes& app) {
     if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
-    engine::Scene* scene = GameMenuScene::createSceneWithPageType(
-        GameScene_Base::SceneType::Title, GameScene_Base::MenuPageType::ItemSelect, launchRoutes());
+    engine::Scene* scene = app.hand(GameMenuScene::createSceneWithPageType(
+        GameScene_Base::SceneType::Title, GameScene_Base::MenuPageType::ItemSelect,
+        launchRoutes(app)));
     if (!scene || scene->getChildren().empty()) return scene;
     auto* menu = dynamic_cast<GameMenuScene*>(scene->getChildren().front());
     menu->schedule(
@@ -114,7 +112,7 @@ engine::Scene* createItemSelect() {
 }
 
 // The score page after a play with a sample result.
-engine::Scene* createScore() {
+engine::Scene* createScore(const AppRoutes& app) {
     if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
     GameScoreData record;
     record.setFinalScore(1234567);
@@ -126,9 +124,9 @@ engine::Scene* createScore() {
     record.setGameCoinsNumber(0);
     record.setHighScoreInThisWeek(1234567);
     record.setHighScoreInThePast(1005);
-    return GameMenuScene::createSceneWithPageType(GameScene_Base::SceneType::Main,
-                                                  GameScene_Base::MenuPageType::Score, record,
-                                                  launchRoutes());
+    return app.hand(GameMenuScene::createSceneWithPageType(GameScene_Base::SceneType::Main,
+                                                           GameScene_Base::MenuPageType::Score,
+                                                           record, launchRoutes(app)));
 }
 
 const SceneRegistration registration("menu", createMenu);
