@@ -80,7 +80,8 @@ TEST_F(MenuPagesTest, ControlsReactOnlyOnceTheWindowHasMovedIn) {
     tapNode(menu->getRankingPage()->find("BottomButtonSet/GameMenuScene_playButton"));
     EXPECT_EQ(menu->getPresentPage(), menu->getItemSelectPage());
     // The item select page drops in over 0.7 s: its return button is dead until then.
-    engine::Node* back = menu->getItemSelectPage()->find("BottomButtonSet/GameMenuScene_returnButton");
+    engine::Node* back =
+        menu->getItemSelectPage()->find("BottomButtonSet/GameMenuScene_returnButton");
     seconds(0.5f);
     tapNode(back);
     EXPECT_EQ(menu->getPresentPage(), menu->getItemSelectPage());
@@ -172,10 +173,14 @@ TEST_F(MenuPagesTest, ScorePageNumberFormsAndBees) {
     GameMenuScene* menu = openMenu(From::Main, Page::Score, record);
     GameMenuPage_i06_Score* page = menu->getScorePage();
     const std::pair<const char*, const char*> expected[] = {
-        {"GameMenuScene_finalScore", "1,234,567"},     {"GameMenuScene_levelBonusPercent", "3"},
-        {"GameMenuScene_levelBonusScore", "1,005"},    {"GameMenuScene_itemBonusPercent", "13"},
-        {"GameMenuScene_itemBonusScore", "-1,234"},    {"GameMenuScene_experiencePoints", "＋150"},
-        {"GameMenuScene_coinsNumber", "＋0"},          {"GameMenuScene_highScoreInThisWeek", "999"},
+        {"GameMenuScene_finalScore", "1,234,567"},
+        {"GameMenuScene_levelBonusPercent", "3"},
+        {"GameMenuScene_levelBonusScore", "1,005"},
+        {"GameMenuScene_itemBonusPercent", "13"},
+        {"GameMenuScene_itemBonusScore", "-1,234"},
+        {"GameMenuScene_experiencePoints", "＋150"},
+        {"GameMenuScene_coinsNumber", "＋0"},
+        {"GameMenuScene_highScoreInThisWeek", "999"},
         {"GameMenuScene_highScoreInThePast", "1,000,000"},
     };
     for (const auto& [name, text] : expected)
@@ -317,8 +322,9 @@ TEST_F(MenuPagesTest, ANewWeekOnTheServerRaisesLastWeeksResult) {
         } else {
             EXPECT_EQ(opened, 0);
         }
-        EXPECT_FALSE(menu->isScheduled(GameMenuScene::CHECK_OPEN_FLAG_FOR_RESULT_LAST_WEEKLY_RANKING) &&
-                     weekly > 0);
+        EXPECT_FALSE(
+            menu->isScheduled(GameMenuScene::CHECK_OPEN_FLAG_FOR_RESULT_LAST_WEEKLY_RANKING) &&
+            weekly > 0);
     }
 }
 
