@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -169,6 +170,16 @@ void BM_RankingScrollFrame(benchmark::State& state) {
         finger.y += step;
         events->dispatchTouch(engine::TouchPhase::Moved, 0, finger);
         tick();
+    }
+    // QUORVEL_BENCH_TRACE=1 prints where one scrolling frame allocates.
+    if (std::getenv("QUORVEL_BENCH_TRACE")) {
+        bench::AllocationTrace::prepare();
+        finger.y += step;
+        bench::AllocationTrace::arm();
+        events->dispatchTouch(engine::TouchPhase::Moved, 0, finger);
+        tick();
+        bench::AllocationTrace::disarm();
+        bench::AllocationTrace::report("a scrolling frame");
     }
     long long frames = 0;
     long long allocations = 0;
