@@ -28,12 +28,25 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
         const char* id;
         const char* name;
         bool plays;
+        bool avatar = true;
     };
     // pl_hana is the account to log in with; the others are her contacts.
     const Person people[] = {
-        {"pl_hana", "はな", true},   {"pl_mitsu", "みつばち", true}, {"pl_kuma", "くまきち", true},
-        {"pl_suzu", "すず", true},   {"pl_obrien", "O'Brien", true}, {"pl_ren", "れん", false},
+        {"pl_hana", "はな", true},
+        {"pl_mitsu", "みつばち", true},
+        {"pl_kuma", "くまきち", true},
+        {"pl_suzu", "すず", true},
+        {"pl_obrien", "O'Brien", true},
+        {"pl_ren", "れん", false},
         {"pl_aoi", "あおい", false},
+        // Enough friends to fill and scroll the ranking; two have no picture of their own.
+        {"pl_hachi", "はち", true},
+        {"pl_momo", "もも", true},
+        {"pl_yuzu", "ゆず", true},
+        {"pl_sora", "そら", true},
+        {"pl_kaede", "かえで", true},
+        {"pl_riku", "りく", true, false},
+        {"pl_nana", "なな", true, false},
     };
     const int64_t now = clock.now();
     const int64_t week = Clock::weekStart(now);
@@ -42,7 +55,7 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
     Transaction tx(db);
     ParloDirectory parlo(db);
     for (const auto& p : people)
-        parlo.addUser({p.id, std::string(p.name), avatars + p.id + ".png"}, hash);
+        parlo.addUser({p.id, std::string(p.name), p.avatar ? avatars + p.id + ".png" : ""}, hash);
     for (size_t i = 1; i < std::size(people); ++i) parlo.addContact("pl_hana", people[i].id);
     parlo.addContact("pl_mitsu", "pl_kuma");
 
@@ -71,6 +84,11 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
     play("pl_mitsu", 8800, week + sinceMonday / 4);
     play("pl_kuma", 11300, week + sinceMonday / 3);
     play("pl_suzu", 6400, week + sinceMonday / 2);
+    play("pl_hachi", 14500, week + sinceMonday / 5);
+    play("pl_momo", 7200, week + sinceMonday / 6);
+    play("pl_yuzu", 5100, week + sinceMonday / 7);
+    play("pl_sora", 3300, week + sinceMonday / 8);
+    play("pl_kaede", 2100, week + sinceMonday / 9);
 
     auto mail = [&](const char* from, const char* kind, int64_t at) {
         Statement st(db.handle(),
@@ -81,6 +99,15 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
     mail("pl_mitsu", "present", now - 5400);
     mail("pl_kuma", "present", now - 3000);
     mail("pl_suzu", "request", now - 600);
+    // hana has already given もも and ゆず a life point today.
+    auto gave = [&](const char* to, int64_t at) {
+        Statement st(db.handle(),
+                     "INSERT INTO mails (to_user, kind, from_user, item_id, number, created_at) "
+                     "VALUES (?, 'present', ?, 2, 1, ?)");
+        st.bindAll({ids[to], ids["pl_hana"], at}).run();
+    };
+    gave("pl_momo", now - 1800);
+    gave("pl_yuzu", now - 900);
 
     Statement notice(db.handle(),
                      "INSERT INTO notices (title, item_id, number, starts_at) VALUES (?, ?, ?, ?)");

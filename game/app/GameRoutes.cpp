@@ -3,9 +3,11 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppRoutes.h"
 #include "game/dialogs/PlayDialogs.h"
+#include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
 #include "game/scenes/GameTitleScene.h"
+#include "game/scenes/WebViewScene.h"
 
 namespace GameRoutes {
 
@@ -18,8 +20,11 @@ void fill(AppRoutes& routes) {
         if (title) title->userLogin();
         return title != nullptr;
     };
-    // The menu is not in the game yet: its route stays empty, so the title says it has
-    // finished and stays, and a play stays on screen when it would leave.
+    routes.menu = [&routes](AppRoutes::SceneType from, AppRoutes::MenuPageType page,
+                            const GameScoreData* record) {
+        return routes.hand(GameMenuScene::createSceneWithPageType(
+            from, page, record ? *record : GameScoreData{}, menuRoutes(routes)));
+    };
     routes.play = [&routes](AppRoutes::SceneType from, const ItemSelectedState& items) {
         return routes.hand(
             GameMainScene::createSceneWithItemSelectedState(from, items, playRoutes(routes)));
@@ -34,6 +39,20 @@ PlayRoutes playRoutes(const AppRoutes& app) {
         return app.menu ? app.menu(from, page, record) : nullptr;
     };
     PlayDialogs::fill(routes);
+    return routes;
+}
+
+GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
+    GameMenuSceneRoutes routes;
+    // Asked for when the play starts, so a play route filled later is the one taken.
+    routes.play = [&app](const ItemSelectedState& items) -> engine::Scene* {
+        return app.play ? app.play(AppRoutes::SceneType::Menu, items) : nullptr;
+    };
+    // A guest invites friends by logging in first: the local certification page.
+    routes.certificationPage = [] {
+        WebViewScene::pushOver("html/certification/index.html",
+                               WebViewScene::WebViewType::LocalFile);
+    };
     return routes;
 }
 

@@ -87,7 +87,14 @@ TEST_F(Endpoints, ParloPlayerGetsProfileContactsAndPlayingFriends) {
                                                            {"pl_mitsu", kMitsu},
                                                            {"pl_obrien", kOBrien},
                                                            {"pl_ren", "-"},
-                                                           {"pl_suzu", kSuzu}}));
+                                                           {"pl_suzu", kSuzu},
+                                                           {"pl_hachi", "100006"},
+                                                           {"pl_momo", "100007"},
+                                                           {"pl_yuzu", "100008"},
+                                                           {"pl_sora", "100009"},
+                                                           {"pl_kaede", "100010"},
+                                                           {"pl_riku", "100011"},
+                                                           {"pl_nana", "100012"}}));
 
     Reply players = api("playUserList", "game_user_id=" + id);
     ASSERT_TRUE(players.json.IsArray());
@@ -96,7 +103,9 @@ TEST_F(Endpoints, ParloPlayerGetsProfileContactsAndPlayingFriends) {
         expectShape(p, {{"parlo_user_id", J::Text}});
         playing.insert(p["parlo_user_id"].GetString());
     }
-    EXPECT_EQ(playing, (std::set<std::string>{"pl_kuma", "pl_mitsu", "pl_obrien", "pl_suzu"}));
+    EXPECT_EQ(playing, (std::set<std::string>{"pl_kuma", "pl_mitsu", "pl_obrien", "pl_suzu",
+                                              "pl_hachi", "pl_momo", "pl_yuzu", "pl_sora",
+                                              "pl_kaede", "pl_riku", "pl_nana"}));
 }
 
 TEST_F(Endpoints, RankingsListFriendsFromZeroWithScoresAsTexts) {
@@ -112,7 +121,9 @@ TEST_F(Endpoints, RankingsListFriendsFromZeroWithScoresAsTexts) {
         << "the week's best, not the last";
     // Friends who play, best first; one who has not played this week shows 0.
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {kKuma, "11300"}, {kMitsu, "8800"}, {kSuzu, "6400"}, {kOBrien, "0"}};
+        {"100006", "14500"}, {kKuma, "11300"},   {kMitsu, "8800"},   {"100007", "7200"},
+        {kSuzu, "6400"},     {"100008", "5100"}, {"100009", "3300"}, {"100010", "2100"},
+        {kOBrien, "0"},      {"100011", "0"},    {"100012", "0"}};
     EXPECT_EQ(r.json.MemberCount(), expected.size() + 1);
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& e = r.json[std::to_string(i).c_str()];

@@ -62,12 +62,12 @@ TEST_F(EndpointsTest, DemoPlayerThroughEveryEndpoint) {
     auto update = Replies::update(ok(Urls::UPDATE, RequestBodies::gameUserId(id)));
     ASSERT_TRUE(update);
     EXPECT_EQ(update->self.parloUserId, "pl_hana");
-    EXPECT_EQ(update->contacts.size(), 6u);
+    EXPECT_EQ(update->contacts.size(), 13u);
     update->self.gameUserId = id;
     LocalDatabase::writeContacts(update->self, update->contacts);
     auto players = Replies::playUserList(ok(Urls::PLAYUSERLIST, RequestBodies::gameUserId(id)));
     ASSERT_TRUE(players);
-    EXPECT_EQ(players->size(), 4u);
+    EXPECT_EQ(players->size(), 11u);
     LocalDatabase::markInstalled(*players);
 
     // This week's ranking: はな has not played yet; her friends are listed.
@@ -75,12 +75,12 @@ TEST_F(EndpointsTest, DemoPlayerThroughEveryEndpoint) {
     EXPECT_TRUE(ranking.isObject);
     EXPECT_FALSE(ranking.hasError);
     EXPECT_FALSE(ranking.mine);
-    EXPECT_EQ(ranking.entries.size(), 4u);
+    EXPECT_EQ(ranking.entries.size(), 11u);
     std::vector<LocalDatabase::RankingEntry> rows{{id, 0}};
     for (const auto& r : ranking.entries) rows.push_back({r.gameUserId, r.score});
     LocalDatabase::replaceRankings(rows);
     auto listed = LocalDatabase::rankingList();
-    ASSERT_EQ(listed.size(), 5u);
+    ASSERT_EQ(listed.size(), 12u);
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
                             [](const auto& r) { return r.displayName == "O'Brien"; }));
     EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
@@ -147,11 +147,11 @@ TEST_F(EndpointsTest, SecondContactsRefreshKeepsStatusFlags) {
     ASSERT_EQ(toInvite.size(), 2u);  // the two contacts who do not play
     LocalDatabase::setInvited(toInvite[0].parloUserId);
     const auto friends = LocalDatabase::friendsToRequest(id, 1000);
-    ASSERT_EQ(friends.size(), 4u);
+    ASSERT_EQ(friends.size(), 11u);
     LocalDatabase::setRequestDatetime(5000, friends[0].parloUserId);
     refresh();
     EXPECT_EQ(LocalDatabase::contactsToInvite(id).size(), 1u);
-    EXPECT_EQ(LocalDatabase::friendsToRequest(id, 1000).size(), 3u);
+    EXPECT_EQ(LocalDatabase::friendsToRequest(id, 1000).size(), 10u);
 }
 
 TEST_F(EndpointsTest, RefusalsOfTheServerReachTheErrorDialog) {

@@ -1,0 +1,136 @@
+// Opening the menu straight from the command line (`--start menu`), for development and demos:
+// the player is the demo world's messenger player はな. An installation without a registered
+// player gets her profile and her friends written locally, as a login would leave them; the
+// ranking itself comes from the server.
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CheckBox.h"
+#include "game/app/AppConfig.h"
+#include "game/app/AppRoutes.h"
+#include "game/app/GameRoutes.h"
+#include "game/app/UserData.h"
+#include "game/app/UserDataKeys.h"
+#include "game/dev/SceneRegistry.h"
+#include "game/menu/GameMenuPage_h00_ItemSelect.h"
+#include "game/menu/GameMenuScene.h"
+#include "game/net/LocalDatabase.h"
+
+namespace {
+
+namespace K = UserDataKeys;
+
+struct DemoFriend {
+    const char* parloId;
+    const char* gameId;
+    const char* name;
+    bool avatar;
+    bool presentedToday;
+};
+
+// The demo world's players on a fresh server database, in the order they were created.
+constexpr DemoFriend kFriends[] = {
+    {"pl_mitsu", "100002", "みつばち", true, false},
+    {"pl_kuma", "100003", "くまきち", true, false},
+    {"pl_suzu", "100004", "すず", true, false},
+    {"pl_obrien", "100005", "O'Brien", true, false},
+    {"pl_hachi", "100006", "はち", true, false},
+    {"pl_momo", "100007", "もも", true, true},
+    {"pl_yuzu", "100008", "ゆず", true, true},
+    {"pl_sora", "100009", "そら", true, false},
+    {"pl_kaede", "100010", "かえで", true, false},
+    {"pl_riku", "100011", "りく", false, false},
+    {"pl_nana", "100012", "なな", false, false},
+};
+
+void writeDemoPlayer() {
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    const std::string avatars = AppConfig::instance().get("avatar_root");
+    UserData::resetProfile(store);
+    store.setStringForKey(K::USER_ID, "100001");
+    store.setStringForKey(K::USER_PARLO_ID, "pl_hana");
+    store.setStringForKey(K::USER_DISPLAY_NAME, "はな");
+    store.setStringForKey(K::USER_IMAGE_URL, avatars + "pl_hana.png");
+    store.setBoolForKey(K::IS_PL_USER, true);
+    store.setBoolForKey(K::IS_PL_USER_BEFORE, true);
+    store.setBoolForKey(K::TUTORIAL_FINISHED, true);
+    store.setIntegerForKey(K::LIFE_POINTS, 5);
+    store.flush();
+
+    LocalDatabase::reset();
+    std::vector<LocalDatabase::Contact> contacts;
+    std::vector<std::string> players;
+    for (const DemoFriend& f : kFriends) {
+        contacts.push_back(
+            {f.parloId, f.gameId, f.name, f.avatar ? avatars + f.parloId + ".png" : ""});
+        players.push_back(f.parloId);
+    }
+    LocalDatabase::writeContacts({"pl_hana", "100001", "はな", avatars + "pl_hana.png"}, contacts);
+    LocalDatabase::markInstalled(players);
+    const int now = static_cast<int>(engine::Clock::instance().nowSeconds());
+    for (const DemoFriend& f : kFriends) {
+        if (f.presentedToday) LocalDatabase::setPresentDatetime(now - 600, f.parloId);
+    }
+}
+
+GameMenuSceneRoutes launchRoutes(const AppRoutes& app) {
+    return GameRoutes::menuRoutes(app);
+}
+
+engine::Scene* createMenu(const AppRoutes& app) {
+    if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
+    return app.hand(GameMenuScene::createSceneWithPageType(GameScene_Base::SceneType::Title,
+                                                           GameScene_Base::MenuPageType::Ranking,
+                                                           launchRoutes(app)));
+}
+
+// The item select page with items 0, 4 and 5 chosen, as the player would tick them.
+engine::Scene* createItemSelect(const AppRoutes& app) {
+    if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
+    engine::Scene* scene = app.hand(GameMenuScene::createSceneWithPageType(
+        GameScene_Base::SceneType::Title, GameScene_Base::MenuPageType::ItemSelect,
+        launchRoutes(app)));
+    if (!scene || scene->getChildren().empty()) return scene;
+    auto* menu = dynamic_cast<GameMenuScene*>(scene->getChildren().front());
+    menu->schedule(
+        [menu](float) {
+            GameMenuPage_h00_ItemSelect* page = menu->getItemSelectPage();
+            if (!page || !page->isVisible()) return;
+            menu->unschedule("MenuSceneLaunch_items");
+            for (int item : {0, 4, 5}) {
+                if (engine::ui::CheckBox* box = page->getCheckBox(item)) {
+                    box->setSelected(true);
+                    page->touchEvent_itemCheckBox(box, true, item);
+                }
+            }
+        },
+        "MenuSceneLaunch_items");
+    return scene;
+}
+
+// The score page after a play with a sample result.
+engine::Scene* createScore(const AppRoutes& app) {
+    if (engine::SettingsStore::getInstance().getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
+    GameScoreData record;
+    record.setFinalScore(1234567);
+    record.setLevelBonusPercent(2);
+    record.setLevelBonusScore(24205);
+    record.setItemBonusPercent(13);
+    record.setItemBonusScore(142030);
+    record.setExperiencePoints(150);
+    record.setGameCoinsNumber(0);
+    record.setHighScoreInThisWeek(1234567);
+    record.setHighScoreInThePast(1005);
+    return app.hand(GameMenuScene::createSceneWithPageType(GameScene_Base::SceneType::Main,
+                                                           GameScene_Base::MenuPageType::Score,
+                                                           record, launchRoutes(app)));
+}
+
+const SceneRegistration registration("menu", createMenu);
+const SceneRegistration itemSelectRegistration("menu-items", createItemSelect);
+const SceneRegistration scoreRegistration("menu-score", createScore);
+
+}  // namespace
