@@ -108,8 +108,10 @@ bool GameMainScene::init(const ItemSelectedState& state, std::shared_ptr<RandomS
     lastTotalPoints = getModel().getTotalPoints();
     hud_.startAt(static_cast<int>(getModel().getTimeLeft()), lastTotalPoints);
     CustomPhysicsSprite::GM = 0;
+    // The file names are made here, once, so that no frame of the play makes one.
     for (const char* name : kPreloadedEffects)
-        AudioSystem::getInstance().preloadEffect(soundFile(name));
+        AudioSystem::getInstance().preloadEffect(PlaySound::file(name));
+    PlaySound::file(Sound::se_13_lastBonus);
     instance_ = this;
     return true;
 }

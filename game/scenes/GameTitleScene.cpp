@@ -10,6 +10,7 @@
 #include "engine/io/ProtectedStore.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -353,14 +354,19 @@ void GameTitleScene::showError(const std::string& message) {
 void GameTitleScene::gotoMenu() {
     if (leftForMenu_) return;
     leftForMenu_ = true;
+    // A headless watcher (and the end-to-end test) learns who the title let in; the game
+    // keeps no log for a player.
+    if (engine::Host* host = engine::Host::current(); host && host->isHeadless()) {
+        std::printf(
+            "quorvel: the title has finished as %s; leading on to the menu (ranking page)\n",
+            storedText(keys::USER_DISPLAY_NAME).c_str());
+        std::fflush(stdout);
+    }
     if (const auto& menu = appRoutes().menu) {
         if (Scene* next = menu(SceneType::Title, MenuPageType::Ranking, nullptr)) {
             gotoNextScene(next);
             return;
         }
     }
-    // No menu to go to yet: the title stays, and a watcher learns how far it got.
-    std::printf("quorvel: the title has finished as %s; leading on to the menu (ranking page)\n",
-                storedText(keys::USER_DISPLAY_NAME).c_str());
-    std::fflush(stdout);
+    // No menu to go to: the title stays.
 }

@@ -35,9 +35,9 @@ grep -q '^autoplay: guest-question: OK' "$log" || fail "the guest question was n
 grep -q 'the title has finished as ゲスト; leading on to the menu' "$log" || fail "no menu hand-off: $(cat "$log")"
 grep -q 'communication error' "$log" && fail "communication error"
 dump="$work/guest/dump.txt"
-grep -q '^\[scene\]/GameTitleScene/GameTitleScene_UI/StartButton Button (320,170) "スタート"' "$dump" || fail "no Start in the dump"
-grep -q '^\[scene\]/GameTitleScene/GameTitleScene_UI/LogInButton Button (320,300) "Parloでログイン" enabled$' "$dump" || fail "no LogIn in the dump"
-grep -q 'GuestButton' "$dump" && fail "Guest still shown"
+# Start led on to the menu's ranking page.
+grep -q '^\[scene\]/GameMenuScene/GameMenuScene_UI/GameMenuScene_rankingPageContainer/.*/TitleText Text .* "今週のランキング"' "$dump" ||
+  fail "the run did not end on the menu's ranking page: $(head -n 20 "$dump")"
 id=$(setting userID "$work/guest")
 [ -n "$id" ] || fail "no user id stored"
 [ "$(setting userDisplayName "$work/guest")" = "ゲスト" ] || fail "guest name"
@@ -45,6 +45,17 @@ id=$(setting userID "$work/guest")
 [ "$(sqlite3 "$work/guest/save.db" 'SELECT * FROM contacts;')" = "dummyPLID|$id|ゲスト|defaultProfile.png" ] || fail "guest contact row"
 [ "$(sqlite3 "$work/guest/save.db" 'SELECT * FROM rankings;')" = "$id|0" ] || fail "guest ranking row"
 [ "$(sqlite3 "$work/server.db" "SELECT reason FROM heart_log WHERE user_id = $id;")" = "init" ] || fail "no init life report"
+
+# The title as a registered guest finds it: Start (lowered) and LogIn, no Guest.
+cp -r "$work/guest" "$work/guest-title"
+"$game" --headless --renderer null --start title --frames 200 --seed 1 --now 1798000000 \
+  --config "$config" --data-dir "$work/guest-title" --dump-scene "$work/guest-title/dump.txt" \
+  > "$work/guest-title/log.txt" 2>&1 || fail "the guest's title run exited with an error"
+dump="$work/guest-title/dump.txt"
+grep -q '^\[scene\]/GameTitleScene/GameTitleScene_UI/StartButton Button (320,170) "スタート"' "$dump" || fail "no Start in the dump"
+grep -q '^\[scene\]/GameTitleScene/GameTitleScene_UI/LogInButton Button (320,300) "Parloでログイン" enabled$' "$dump" || fail "no LogIn in the dump"
+grep -q 'GuestButton' "$dump" && fail "Guest still shown"
+dump="$work/guest/dump.txt"
 
 # The same run again gives the same dump.
 rm -rf "$work/guest2" && mkdir -p "$work/guest2"
@@ -68,11 +79,11 @@ grep -q 'userToken' "$work/parlo/settings.json" && fail "the token is in the set
 [ "$(setting userID "$work/parlo")" = "100001" ] || fail "not hana's account"
 [ "$(setting userParloID "$work/parlo")" = "pl_hana" ] || fail "not hana's messenger id"
 db="$work/parlo/save.db"
-[ "$(sqlite3 "$db" 'SELECT count(*) FROM contacts;')" = "7" ] || fail "contacts: $(sqlite3 "$db" 'SELECT * FROM contacts;')"
+[ "$(sqlite3 "$db" 'SELECT count(*) FROM contacts;')" = "14" ] || fail "contacts: $(sqlite3 "$db" 'SELECT * FROM contacts;')"
 [ "$(sqlite3 "$db" "SELECT game_user_id FROM contacts WHERE parlo_user_id = 'pl_obrien';")" = "100005" ] || fail "O'Brien"
 installed=$(sqlite3 "$db" 'SELECT parlo_user_id FROM contact_status WHERE install_flg = 1 ORDER BY parlo_user_id;' | tr '\n' ' ')
-[ "$installed" = "pl_hana pl_kuma pl_mitsu pl_obrien pl_suzu " ] || fail "installed contacts: $installed"
+[ "$installed" = "pl_hachi pl_hana pl_kaede pl_kuma pl_mitsu pl_momo pl_nana pl_obrien pl_riku pl_sora pl_suzu pl_yuzu " ] || fail "installed contacts: $installed"
 [ "$(sqlite3 "$db" "SELECT install_flg FROM contact_status WHERE parlo_user_id = 'pl_ren';")" = "0" ] || fail "pl_ren flagged"
 [ "$(sqlite3 "$work/server.db" "SELECT last_login_at IS NOT NULL FROM users WHERE parlo_user_id = 'pl_hana';")" = "1" ] || fail "no login on the server"
 grep -q 'LogInButton\|GuestButton' "$work/parlo/dump.txt" && fail "LogIn or Guest left on a messenger player's title"
-echo "ok: guest $id and はな reached the menu hand-off"
+echo "ok: guest $id and はな reached the menu"

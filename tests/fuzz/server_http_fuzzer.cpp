@@ -7,6 +7,7 @@
 // Input: "METHOD PATH[?QUERY]" on the first line, then header lines "Name: value" up to an
 // empty line, then the body.
 #include <rapidjson/document.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "server/GameServer.h"
 #include "server/HttpExchange.h"
