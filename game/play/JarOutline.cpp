@@ -35,6 +35,7 @@ std::optional<engine::Vec2> jarEntryPoint(const JarOutline& jar, engine::Vec2 st
     if (jar.depthInside(start) >= r) return std::nullopt;
 
     std::vector<engine::Vec2> others;
+    others.reserve(64);
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
         if (b == self || b->GetType() != b2_dynamicBody || !b->IsEnabled()) continue;
         const b2Vec2 p = b->GetPosition();
@@ -61,13 +62,15 @@ std::optional<engine::Vec2> jarEntryPoint(const JarOutline& jar, engine::Vec2 st
             const float px = p.x - jar.centre.x, py = p.y - jar.centre.y;
             const float postReach = JarOutline::kPostRadius + r + kEntryClearance;
             if (px * px + py * py < postReach * postReach) continue;
-            // Cover: how deep the nearest other ball would overlap a ball here.
-            float cover = 0;
+            // Cover: how deep the nearest other ball would overlap a ball here. The nearest is
+            // found on squared distances, so one root is taken per place, not one per ball.
+            float nearest = std::numeric_limits<float>::max();
             for (const engine::Vec2& o : others) {
                 const float dx = p.x - o.x, dy = p.y - o.y;
-                const float gap = std::sqrt(dx * dx + dy * dy) - 2 * r;
-                cover = std::max(cover, -gap);
+                nearest = std::min(nearest, dx * dx + dy * dy);
             }
+            float cover = 0;
+            if (!others.empty()) cover = std::max(cover, -(std::sqrt(nearest) - 2 * r));
             const float dx = p.x - aim.x, dy = p.y - aim.y;
             const float score = dx * dx + dy * dy;
             if (cover < bestCover - 0.5f ||
