@@ -62,6 +62,11 @@ std::optional<engine::Vec2> jarEntryPoint(const JarOutline& jar, engine::Vec2 st
             const float px = p.x - jar.centre.x, py = p.y - jar.centre.y;
             const float postReach = JarOutline::kPostRadius + r + kEntryClearance;
             if (px * px + py * py < postReach * postReach) continue;
+            const float ax = p.x - aim.x, ay = p.y - aim.y;
+            const float score = ax * ax + ay * ay;
+            // No cover is below 0, so once the best place is clear (within the half-unit
+            // tolerance) only a place nearer the aim can still take its place.
+            if (score >= bestScore && bestCover <= 0.5f) continue;
             // Cover: how deep the nearest other ball would overlap a ball here. The nearest is
             // found on squared distances, so one root is taken per place, not one per ball.
             float nearest = std::numeric_limits<float>::max();
@@ -71,8 +76,6 @@ std::optional<engine::Vec2> jarEntryPoint(const JarOutline& jar, engine::Vec2 st
             }
             float cover = 0;
             if (!others.empty()) cover = std::max(cover, -(std::sqrt(nearest) - 2 * r));
-            const float dx = p.x - aim.x, dy = p.y - aim.y;
-            const float score = dx * dx + dy * dy;
             if (cover < bestCover - 0.5f ||
                 (std::fabs(cover - bestCover) <= 0.5f && score < bestScore)) {
                 best = p;
