@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     PlaySceneLaunch::configure(g.items, g.autoplay);
     AutoPlayDialogs::install(g.autoplay);
-    ScreenDriver::install(g.autoplay);
+    ScreenDriver::install(g.autoplay, g.loops, g.items);
     const std::string& first = g.start;
     if (!first.empty() && !SceneRegistry::instance().contains(first)) {
         std::string known;
@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
 
     GameApp app;
     GameRoutes::fill(app.routes());
+    PlaySceneLaunch::driveMenuPlays(app.routes());
     // Without --start the application begins with its own first scene, the opening.
     if (!first.empty()) {
         app.setFirstScene(

@@ -20,6 +20,16 @@ GameFlagsResult parseGameFlags(const std::vector<std::string>& args) {
             if (!reader.value(r.flags.start, error)) return fail(error);
         } else if (name == "--items") {
             if (!reader.value(r.flags.items, error)) return fail(error);
+        } else if (name == "--loops") {
+            std::string text;
+            if (!reader.value(text, error)) return fail(error);
+            int n = 0;
+            for (char c : text) {
+                if (c < '0' || c > '9' || n > 100000) return fail("--loops takes a count of plays");
+                n = n * 10 + (c - '0');
+            }
+            if (text.empty() || n < 1) return fail("--loops takes a count of plays");
+            r.flags.loops = n;
         } else if (name == "--dump-scene") {
             if (!reader.value(r.flags.dumpScene, error)) return fail(error);
         } else {
@@ -43,5 +53,6 @@ std::string gameFlagsUsage(const std::vector<std::string>& sceneNames) {
     return "  --start NAME       open a named scene directly; the names:\n" + names +
            "  --items LIST       items for a play opened with --start play (\"0,5\")\n"
            "  --autoplay         the bot plays through touches (the screens, then the play)\n"
+           "  --loops N          with --autoplay: end the program after N plays\n"
            "  --dump-scene PATH  at exit, the running scene's visible node tree as text\n";
 }

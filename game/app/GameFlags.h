@@ -9,6 +9,7 @@ struct GameFlags {
     std::string items;      // items chosen for a play opened directly ("0,5")
     bool autoplay = false;  // the bot plays through touches (the screens, then the play)
     std::string dumpScene;  // the running scene's visible node tree, written at exit
+    int loops = 0;          // under --autoplay: plays after which the program ends (0: never)
 };
 
 struct GameFlagsResult {

@@ -20,6 +20,7 @@ namespace {
 struct Settings {
     std::string items;
     bool autoplay = false;
+    int plays = 0;
 };
 
 Settings& settings() {
@@ -37,6 +38,19 @@ void reportAndSend(GameMainScene& play, const GameScoreData& record) {
     play.sendDataAfterClear(record, record.getFinalScore());
 }
 
+// The play about to start is played by the bot, a fresh one for every play.
+void giveTheBot() {
+    ++settings().plays;
+    if (engine::Host* host = engine::Host::current()) {
+        auto driver =
+            std::make_shared<AutoPlayDriver>([host](engine::TouchPhase phase, engine::Vec2 point) {
+                host->injectTouchAtDesignPoint(phase, point);
+            });
+        host->setFrameCallback(
+            [driver](unsigned long) { driver->onFrame(GameMainScene::getInstance()); });
+    }
+}
+
 engine::Scene* createPlay(const AppRoutes& app) {
     ItemSelectedState items(ItemSetInfo::itemCount, false);
     if (!parseItems(settings().items, items)) {
@@ -52,16 +66,7 @@ engine::Scene* createPlay(const AppRoutes& app) {
     engine::Scene* scene = engine::Scene::create();
     if (!layer || !scene) return nullptr;
     scene->addChild(layer);
-    if (settings().autoplay) {
-        if (engine::Host* host = engine::Host::current()) {
-            auto driver = std::make_shared<AutoPlayDriver>(
-                [host](engine::TouchPhase phase, engine::Vec2 point) {
-                    host->injectTouchAtDesignPoint(phase, point);
-                });
-            host->setFrameCallback(
-                [driver](unsigned long) { driver->onFrame(GameMainScene::getInstance()); });
-        }
-    }
+    if (settings().autoplay) giveTheBot();
     return app.hand(scene);
 }
 
@@ -72,6 +77,23 @@ const SceneRegistration registration("play", createPlay);
 void configure(const std::string& items, bool autoplay) {
     settings().items = items;
     settings().autoplay = autoplay;
+}
+
+void driveMenuPlays(AppRoutes& app) {
+    if (!settings().autoplay) return;
+    // The play the menu asks for, made as the game's own route makes it, with the bot on it.
+    app.play = [&app](AppRoutes::SceneType from, const ItemSelectedState& items) {
+        PlayRoutes routes = GameRoutes::playRoutes(app);
+        routes.results = reportAndSend;
+        engine::Scene* scene =
+            GameMainScene::createSceneWithItemSelectedState(from, items, std::move(routes));
+        if (scene) giveTheBot();
+        return app.hand(scene);
+    };
+}
+
+int playsStarted() {
+    return settings().plays;
 }
 
 bool parseItems(const std::string& text, ItemSelectedState& out) {

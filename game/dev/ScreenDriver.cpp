@@ -24,6 +24,9 @@ constexpr const char* kScheduleKey = "ScreenDriver";
 // dropping in, a slide) has finished by then.
 constexpr int kSettleFrames = 12;
 constexpr int kFramesDown = 3;
+// A step just pressed is not pressed again while its screen stays in front (what it starts
+// may take a request and a pause to show), unless nothing has come of it for this long.
+constexpr int kRetryFrames = 300;
 // A page is read down to a link below the view by dragging it up this far, a few frames a move.
 constexpr float kDragDistance = 360;
 constexpr int kDragMoves = 6;
@@ -41,6 +44,9 @@ struct State {
     int candidate = -1;
     Vec2 candidatePoint;
     int stillFrames = 0;
+    int lastPressed = -1;
+    std::string lastScreen;
+    int framesSincePress = 0;
 };
 
 State& state() {
@@ -138,6 +144,9 @@ void onFrame() {
     }
     Scene* running = Director::getInstance()->getRunningScene();
     const std::string screen = currentScreen(running);
+    ++s.framesSincePress;
+    if ((!screen.empty() && screen != s.lastScreen) || s.framesSincePress > kRetryFrames)
+        s.lastPressed = -1;
     int chosen = -1;
     Vec2 point;
     Target target = Target::Absent;
@@ -149,7 +158,8 @@ void onFrame() {
             if (step.screen != screen || (step.when && !step.when())) continue;
             target = locate(running, step, point, &view);
             if (target == Target::Absent) continue;
-            chosen = static_cast<int>(i);
+            // The screen's first step stays its first: waiting on it holds the later ones.
+            if (static_cast<int>(i) != s.lastPressed) chosen = static_cast<int>(i);
             break;
         }
     }
@@ -180,7 +190,14 @@ void onFrame() {
         s.touches.push_back({TouchPhase::Ended, from + Vec2{0, kDragDistance}});
         return;
     }
+    s.lastPressed = chosen;
+    s.lastScreen = screen;
+    s.framesSincePress = 0;
     say(step, "");
+    if (step.act) {
+        step.act();
+        return;
+    }
     s.touches.push_back({TouchPhase::Began, point});
     for (int i = 1; i < kFramesDown; ++i) s.touches.push_back({TouchPhase::Moved, point});
     s.touches.push_back({TouchPhase::Ended, point});
@@ -197,9 +214,12 @@ void install(Table table) {
                                                       kRepeatForever, 0, false, kScheduleKey);
 }
 
-void install(bool autoplay) {
+void install(bool autoplay, int loops, const std::string& items) {
     if (!autoplay) return;
-    install(ScreenDriverSteps::table(ScreenDriverSteps::wishFromEnvironment()));
+    ScreenDriverSteps::Wish wish = ScreenDriverSteps::wishFromEnvironment();
+    wish.loops = loops;
+    wish.items = items;
+    install(ScreenDriverSteps::table(wish));
 }
 
 void uninstall() {

@@ -32,6 +32,8 @@ struct Step {
     std::function<bool()> when;  // empty: always
     std::string node;            // name path from the running scene
     std::string link;            // for a web view: the address of the link to tap
+    // Done instead of the press, once the target has come to rest (the end of a run).
+    std::function<void()> act = {};
 };
 
 struct Table {
@@ -40,7 +42,8 @@ struct Table {
 };
 
 // Starts driving with the table (on every frame of the director); nothing without --autoplay.
-void install(bool autoplay);
+// loops: plays after which the program ends (0: never); items: those chosen for each play.
+void install(bool autoplay, int loops, const std::string& items);
 void install(Table table);
 void uninstall();
 

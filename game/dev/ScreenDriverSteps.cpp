@@ -2,10 +2,19 @@
 
 #include <cstdlib>
 
+#include "engine/director/Director.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CheckBox.h"
+#include "game/app/ItemSetInfo.h"
 #include "game/app/UserDataKeys.h"
+#include "game/dev/PlaySceneLaunch.h"
 #include "game/dialogs/common/ModalLayer_a04_GuestPlayConfirm.h"
+#include "game/menu/GameMenuPage_g00_Ranking.h"
+#include "game/menu/GameMenuPage_h00_ItemSelect.h"
+#include "game/menu/GameMenuPage_i06_Score.h"
+#include "game/menu/GameMenuScene.h"
 #include "game/platform/DesktopParloApp.h"
 #include "game/scenes/GameTitleScene.h"
 #include "game/scenes/WebViewScene.h"
@@ -31,6 +40,39 @@ GameTitleScene* readyTitle(Scene* running) {
     return title;
 }
 
+const std::string kMenu = "GameMenuScene/GameMenuScene_UI/";
+const std::string kRankingPage =
+    kMenu + "GameMenuScene_rankingPageContainer/GameMenuPage_g00_Ranking/GameMenuPage_UI/";
+const std::string kItemPage =
+    kMenu + "GameMenuScene_itemSetPageContainer/GameMenuPage_h00_ItemSelect/GameMenuPage_UI/";
+const std::string kScorePage =
+    kMenu + "GameMenuScene_scorePageContainer/GameMenuPage_i06_Score/GameMenuPage_UI/";
+
+// The menu page in front, or null while the menu is not built or not on screen.
+GameMenuPage_Base* menuPage(Scene* running) {
+    auto* menu = dynamic_cast<GameMenuScene*>(running->getChildByName("GameMenuScene"));
+    // Not while a request is on its way, nor once it leaves for the play.
+    if (!menu || !menu->isUIBuilt() || menu->getLoadingMiniScreenCount() > 0 ||
+        menu->isLeavingForPlay())
+        return nullptr;
+    GameMenuPage_Base* page = menu->getPresentPage();
+    return page && page->isVisible() ? page : nullptr;
+}
+
+template <class Page>
+bool pageShown(Scene* running) {
+    return dynamic_cast<Page*>(menuPage(running)) != nullptr;
+}
+
+bool itemChosen(int item) {
+    Scene* running = Director::getInstance()->getRunningScene();
+    auto* box = running ? dynamic_cast<ui::CheckBox*>(findNodeByPath(
+                              running, kItemPage + "Window/ItemCheckBoxsContainer/ItemCheckBox_" +
+                                           std::to_string(item)))
+                        : nullptr;
+    return box && box->isSelected();
+}
+
 bool stored(const char* key) {
     return SettingsStore::getInstance().getBoolForKey(key, false);
 }
@@ -44,6 +86,8 @@ bool registered() {
 Wish wishFromEnvironment() {
     Wish wish;
     if (const char* user = std::getenv("QUORVEL_AUTOPLAY_PARLO")) wish.parloUser = user;
+    if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP"))
+        wish.stopAtMenu = std::string(stop) == "menu";
     return wish;
 }
 
@@ -92,8 +136,38 @@ void addTitle(ScreenDriver::Table& table, const Wish& wish) {
                  kTitle + "/LogInButton", ""});
 }
 
+void addMenu(ScreenDriver::Table& table, const Wish& wish) {
+    table.screens.push_back({"ranking", pageShown<GameMenuPage_g00_Ranking>});
+    table.screens.push_back({"item-select", pageShown<GameMenuPage_h00_ItemSelect>});
+    table.screens.push_back({"score", pageShown<GameMenuPage_i06_Score>});
+
+    auto& s = table.steps;
+    const int loops = wish.loops;
+    // Once the last play's score has been seen and closed, the run is over.
+    s.push_back({"ranking", "end after " + std::to_string(loops) + " plays",
+                 [loops] { return loops > 0 && PlaySceneLaunch::playsStarted() >= loops; },
+                 kRankingPage + "BottomButtonSet/GameMenuScene_playButton", "",
+                 [] { Director::getInstance()->end(); }});
+    s.push_back(
+        {"ranking", "play", {}, kRankingPage + "BottomButtonSet/GameMenuScene_playButton", ""});
+    ItemSelectedState items(ItemSetInfo::itemCount, false);
+    if (!PlaySceneLaunch::parseItems(wish.items, items)) items.assign(items.size(), false);
+    for (int i = 0; i < ItemSetInfo::itemCount; ++i) {
+        if (!items[static_cast<std::size_t>(i)]) continue;
+        s.push_back(
+            {"item-select", "choose item " + std::to_string(i), [i] { return !itemChosen(i); },
+             kItemPage + "Window/ItemCheckBoxsContainer/ItemCheckBox_" + std::to_string(i), ""});
+    }
+    s.push_back(
+        {"item-select", "start", {}, kItemPage + "BottomButtonSet/GameMenuScene_startButton", ""});
+    s.push_back(
+        {"score", "close", {}, kScorePage + "BottomButtonSet/GameMenuScene_closeButton", ""});
+}
+
 ScreenDriver::Table table(const Wish& wish) {
     ScreenDriver::Table t;
+    // The menu's pages hang on no title: asked first, they never stand for one.
+    if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);
     return t;
 }

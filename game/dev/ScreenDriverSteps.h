@@ -10,12 +10,20 @@ namespace ScreenDriverSteps {
 // QUORVEL_AUTOPLAY_PARLO names one, else guest play.
 struct Wish {
     std::string parloUser;
+    int loops = 0;      // plays after which the program ends (0: never)
+    std::string items;  // the items chosen for every play ("0,5")
+    // QUORVEL_AUTOPLAY_STOP=menu: the bot goes no further than the menu's ranking page.
+    bool stopAtMenu = false;
     bool wantsParlo() const { return !parloUser.empty(); }
 };
 Wish wishFromEnvironment();
 
 // The title, the guest question, the web view pages and the messenger stand-in.
 void addTitle(ScreenDriver::Table& table, const Wish& wish);
+
+// The menu: the ranking page's play (or the end of the run), the items, start, and the score
+// page's close.
+void addMenu(ScreenDriver::Table& table, const Wish& wish);
 
 ScreenDriver::Table table(const Wish& wish);
 

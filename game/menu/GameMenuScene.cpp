@@ -1,6 +1,7 @@
 #include "game/menu/GameMenuScene.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioSystem.h"
@@ -150,13 +151,15 @@ void GameMenuScene::createUI() {
     rankingPage_ = GameMenuPage_g00_Ranking::createWithMenuScene(this);
     itemSelectPage_ = GameMenuPage_h00_ItemSelect::createWithMenuScene(this);
     scorePage_ = GameMenuPage_i06_Score::createWithMenuScene(this);
-    const std::pair<const char*, GameMenuPage_Base*> containers[] = {
-        {"GameMenuScene_rankingPageContainer", rankingPage_},
-        {"GameMenuScene_itemSetPageContainer", itemSelectPage_},
-        {"GameMenuScene_scorePageContainer", scorePage_},
+    // Each page is named for what it is, so a path from the scene reaches its buttons.
+    const std::tuple<const char*, GameMenuPage_Base*, const char*> containers[] = {
+        {"GameMenuScene_rankingPageContainer", rankingPage_, "GameMenuPage_g00_Ranking"},
+        {"GameMenuScene_itemSetPageContainer", itemSelectPage_, "GameMenuPage_h00_ItemSelect"},
+        {"GameMenuScene_scorePageContainer", scorePage_, "GameMenuPage_i06_Score"},
     };
-    for (const auto& [name, page] : containers) {
+    for (const auto& [name, page, pageName] : containers) {
         if (!page) continue;
+        page->setName(pageName);
         if (Node* container = find(name))
             container->addChild(page);
         else
@@ -345,6 +348,10 @@ void GameMenuScene::checkLifePoints() {
 
 void GameMenuScene::emptyLifePoints() {
     openModalLayer_l03_EmptyLifePoints();
+}
+
+bool GameMenuScene::isLeavingForPlay() const {
+    return isScheduled(kPlayKey);
 }
 
 void GameMenuScene::gotoGameMainScene() {

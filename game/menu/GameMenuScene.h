@@ -94,6 +94,8 @@ class GameMenuScene : public GameScene_Base, public GameMenuScenePanels {
     bool getIsInformationDue() const { return isInformationDue; }
     bool getIsStatusUpAnimationsStarted() const { return isStatusUpAnimationsStarted; }
     bool isUIBuilt() const { return ui_ != nullptr; }
+    // Start has spent its life point and the play follows after the short pause.
+    bool isLeavingForPlay() const;
     GameMenuPage_Base* getPresentPage() const { return presentPage; }
     GameMenuLifePointsChecker* getLifePointsChecker() const { return lifePointsChecker; }
     GameMenuPage_g00_Ranking* getRankingPage() const { return rankingPage_; }

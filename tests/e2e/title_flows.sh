@@ -22,6 +22,8 @@ port=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$work/server.log" | head -n 1)
 root="http://127.0.0.1:$port/"
 export QUORVEL_API_ROOT="${root}common/api/" QUORVEL_PARLO_ROOT="${root}parlo/"
 export QUORVEL_PARLO_COOP_URL="${root}parlo/inapp/coop.php?app_id=quorvel"
+# These runs are about the title: the bot leaves the menu alone.
+export QUORVEL_AUTOPLAY_STOP=menu
 setting() { sed -n "s/.*\"$1\":{\"[a-z]*\":\"*\([^\"}]*\)\"*}.*/\1/p" "$2/settings.json"; }
 
 # Guest, from the program's own start.
