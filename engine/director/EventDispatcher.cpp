@@ -10,6 +10,7 @@ namespace engine {
 
 EventDispatcher::EventDispatcher() {
     order_.reserve(64);
+    movedListeners_.reserve(16);
     touchListeners_.reserve(64);
 }
 
@@ -131,15 +132,22 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 point) {
     if (!found) return;
     found->touch->moveTo(point);
     if (phase == TouchPhase::Moved) {
-        // Copy: a callback may end this touch's claim or add new claims.
-        auto listeners = found->listeners;
+        // Copy: a callback may end this touch's claim or add new claims. The copy goes on a
+        // kept stack (a callback may dispatch again), so a moving finger allocates nothing.
+        const std::size_t start = movedListeners_.size();
+        movedListeners_.insert(movedListeners_.end(), found->listeners.begin(),
+                               found->listeners.end());
+        const std::size_t end = movedListeners_.size();
         RefPtr<Touch> touch = found->touch;
-        for (auto& l : listeners) {
+        for (std::size_t i = start; i < end; ++i) {
+            // By index and by value: a nested dispatch may grow the stack and move it.
+            RefPtr<EventListenerTouchOneByOne> l = movedListeners_[i];
             if (!l->registered_ || !l->onTouchMoved) continue;
             Event event(l->target_);
             l->onTouchMoved(touch.get(), &event);
             if (event.isStopped()) break;
         }
+        movedListeners_.resize(start);
         return;
     }
 
