@@ -53,6 +53,24 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeListenersForTarget(Node* target) {
     if (!target || target->listenerCount_ == 0) return;
+    // The target's own listeners are taken out one by one, stopping once it has none left:
+    // a whole list of rows going away then costs little per row rather than a pass over every
+    // listener each. Releasing one may run a destructor that changes the lists, so the pass
+    // below still sweeps whatever this one left.
+    auto dropOwn = [&](auto& list) {
+        for (std::size_t i = 0; target->listenerCount_ > 0 && i < list.size();) {
+            if (!list[i]->registered_ || list[i]->target_ != target) {
+                ++i;
+                continue;
+            }
+            auto keep = std::move(list[i]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            unregister(keep.get());
+        }
+    };
+    dropOwn(touchListeners_);
+    dropOwn(keyListeners_);
+    if (target->listenerCount_ == 0) return;
     for (auto& l : touchListeners_) {
         if (l->target_ == target) unregister(l.get());
     }
