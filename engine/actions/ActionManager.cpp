@@ -79,7 +79,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (e->target != target) continue;
         for (std::size_t i = 0; i < e->actions.size(); ++i) removeAt(*e, i);
     }
-    if (!updating_) sweep();
+    // A target without actions (most nodes that go away) leaves nothing to sweep.
+    if (!updating_ && needsSweep_) sweep();
 }
 
 void ActionManager::removeAction(Action* action) {

@@ -10,6 +10,7 @@ namespace engine {
 
 EventDispatcher::EventDispatcher() {
     order_.reserve(64);
+    movedListeners_.reserve(16);
     touchListeners_.reserve(64);
 }
 
@@ -52,6 +53,24 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 
 void EventDispatcher::removeListenersForTarget(Node* target) {
     if (!target || target->listenerCount_ == 0) return;
+    // The target's own listeners are taken out one by one, stopping once it has none left:
+    // a whole list of rows going away then costs little per row rather than a pass over every
+    // listener each. Releasing one may run a destructor that changes the lists, so the pass
+    // below still sweeps whatever this one left.
+    auto dropOwn = [&](auto& list) {
+        for (std::size_t i = 0; target->listenerCount_ > 0 && i < list.size();) {
+            if (!list[i]->registered_ || list[i]->target_ != target) {
+                ++i;
+                continue;
+            }
+            auto keep = std::move(list[i]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            unregister(keep.get());
+        }
+    };
+    dropOwn(touchListeners_);
+    dropOwn(keyListeners_);
+    if (target->listenerCount_ == 0) return;
     for (auto& l : touchListeners_) {
         if (l->target_ == target) unregister(l.get());
     }
@@ -131,15 +150,22 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 point) {
     if (!found) return;
     found->touch->moveTo(point);
     if (phase == TouchPhase::Moved) {
-        // Copy: a callback may end this touch's claim or add new claims.
-        auto listeners = found->listeners;
+        // Copy: a callback may end this touch's claim or add new claims. The copy goes on a
+        // kept stack (a callback may dispatch again), so a moving finger allocates nothing.
+        const std::size_t start = movedListeners_.size();
+        movedListeners_.insert(movedListeners_.end(), found->listeners.begin(),
+                               found->listeners.end());
+        const std::size_t end = movedListeners_.size();
         RefPtr<Touch> touch = found->touch;
-        for (auto& l : listeners) {
+        for (std::size_t i = start; i < end; ++i) {
+            // By index and by value: a nested dispatch may grow the stack and move it.
+            RefPtr<EventListenerTouchOneByOne> l = movedListeners_[i];
             if (!l->registered_ || !l->onTouchMoved) continue;
             Event event(l->target_);
             l->onTouchMoved(touch.get(), &event);
             if (event.isStopped()) break;
         }
+        movedListeners_.resize(start);
         return;
     }
 

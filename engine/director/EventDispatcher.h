@@ -53,6 +53,8 @@ class EventDispatcher {
     std::vector<RefPtr<EventListenerKeyboard>> keyListeners_;
     std::vector<Claim> claims_;
     std::vector<Node*> order_;  // scratch: nodes with listeners, in draw order
+    // Scratch of a moving touch: its listeners, copied before their callbacks run.
+    std::vector<RefPtr<EventListenerTouchOneByOne>> movedListeners_;
     bool enabled_ = true;
 };
 

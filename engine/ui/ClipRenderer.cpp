@@ -52,39 +52,49 @@ void ClipRenderer::drawTriangles(Texture* texture, BlendMode blend, const Vertex
     const std::array<Plane, 4> planes = {
         Plane{0, clip_.minX(), true}, Plane{0, clip_.maxX(), false}, Plane{1, clip_.minY(), true},
         Plane{1, clip_.maxY(), false}};
-    outVertices_.clear();
-    outIndices_.clear();
-    std::vector<Vertex> poly, next;
+    std::vector<Vertex>& outVertices = buffers_.vertices;
+    std::vector<int>& outIndices = buffers_.indices;
+    outVertices.clear();
+    outIndices.clear();
+    // A triangle cut by the four edges of a rectangle keeps at most seven corners (each edge
+    // adds at most one), so the polygon being cut lives on the stack.
+    std::array<Vertex, 8> polyStore, nextStore;
+    Vertex* poly = polyStore.data();
+    Vertex* next = nextStore.data();
     for (int i = 0; i + 2 < indexCount; i += 3) {
         const int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
         if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount ||
             ic >= vertexCount)
             continue;
-        poly = {vertices[ia], vertices[ib], vertices[ic]};
+        poly[0] = vertices[ia];
+        poly[1] = vertices[ib];
+        poly[2] = vertices[ic];
+        std::size_t polySize = 3;
         for (const Plane& p : planes) {
-            next.clear();
-            for (std::size_t k = 0; k < poly.size(); ++k) {
+            std::size_t nextSize = 0;
+            for (std::size_t k = 0; k < polySize; ++k) {
                 const Vertex& a = poly[k];
-                const Vertex& b = poly[(k + 1) % poly.size()];
+                const Vertex& b = poly[(k + 1) % polySize];
                 float da = p.signedDistance(a), db = p.signedDistance(b);
-                if (da >= 0) next.push_back(a);
-                if ((da >= 0) != (db >= 0)) next.push_back(lerp(a, b, da / (da - db)));
+                if (da >= 0) next[nextSize++] = a;
+                if ((da >= 0) != (db >= 0)) next[nextSize++] = lerp(a, b, da / (da - db));
             }
-            poly.swap(next);
-            if (poly.size() < 3) break;
+            std::swap(poly, next);
+            polySize = nextSize;
+            if (polySize < 3) break;
         }
-        if (poly.size() < 3) continue;
-        const int base = static_cast<int>(outVertices_.size());
-        outVertices_.insert(outVertices_.end(), poly.begin(), poly.end());
-        for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) {
-            outIndices_.push_back(base);
-            outIndices_.push_back(base + k);
-            outIndices_.push_back(base + k + 1);
+        if (polySize < 3) continue;
+        const int base = static_cast<int>(outVertices.size());
+        outVertices.insert(outVertices.end(), poly, poly + polySize);
+        for (int k = 1; k + 1 < static_cast<int>(polySize); ++k) {
+            outIndices.push_back(base);
+            outIndices.push_back(base + k);
+            outIndices.push_back(base + k + 1);
         }
     }
-    if (outIndices_.empty()) return;
-    inner_.drawTriangles(texture, blend, outVertices_.data(), static_cast<int>(outVertices_.size()),
-                         outIndices_.data(), static_cast<int>(outIndices_.size()));
+    if (outIndices.empty()) return;
+    inner_.drawTriangles(texture, blend, outVertices.data(), static_cast<int>(outVertices.size()),
+                         outIndices.data(), static_cast<int>(outIndices.size()));
 }
 
 }  // namespace engine::ui

@@ -13,7 +13,17 @@ namespace engine::ui {
 // only their inside half, on any backend.
 class ClipRenderer : public Renderer {
   public:
-    ClipRenderer(Renderer& inner, const Rect& clip) : inner_(inner), clip_(clip) {}
+    // Where the cut triangles are gathered before they go on. A container that clips every
+    // frame keeps one, so that drawing through it allocates only while the buffers first grow.
+    struct Buffers {
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+
+    ClipRenderer(Renderer& inner, const Rect& clip)
+        : inner_(inner), clip_(clip), buffers_(ownBuffers_) {}
+    ClipRenderer(Renderer& inner, const Rect& clip, Buffers& buffers)
+        : inner_(inner), clip_(clip), buffers_(buffers) {}
 
     RefPtr<Texture> createTexture(int width, int height, const std::uint8_t* rgba,
                                   const std::string& key) override {
@@ -40,8 +50,8 @@ class ClipRenderer : public Renderer {
   private:
     Renderer& inner_;
     Rect clip_;
-    std::vector<Vertex> outVertices_;
-    std::vector<int> outIndices_;
+    Buffers ownBuffers_;
+    Buffers& buffers_;
 };
 
 }  // namespace engine::ui

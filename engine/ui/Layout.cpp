@@ -51,7 +51,8 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentTransform,
     }
     // Everything below is drawn cut to this container's rectangle.
     const AffineTransform toWorld = parentTransform * getNodeToParentTransform();
-    ClipRenderer clipped(renderer, ClipRenderer::worldRect(toWorld, getContentSize()));
+    ClipRenderer clipped(renderer, ClipRenderer::worldRect(toWorld, getContentSize()),
+                         clipBuffers_);
     Widget::visit(clipped, parentTransform, parentOpacity, parentColor);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/ClipRenderer.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -30,6 +31,7 @@ class Layout : public Widget {
     std::optional<Color4B> background_;
     bool clipping_ = false;
     Vertex vertices_[4] = {};
+    ClipRenderer::Buffers clipBuffers_;  // kept from frame to frame while clipping
 };
 
 }  // namespace engine::ui

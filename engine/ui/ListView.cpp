@@ -260,18 +260,18 @@ void ListView::visit(Renderer& renderer, const AffineTransform& parentTransform,
     // clipping of Layout::visit.
     const float viewH = getContentSize().height;
     const float sy = getScrollY();
-    std::vector<Widget*> hidden;
+    hidden_.clear();
     for (const auto& w : items_) {
         if (!w->isVisible() || w->getParent() != inner_) continue;
         Rect bb = w->getBoundingBox();
         float bottom = bb.minY() + sy, top = bb.maxY() + sy;
         if (top < 0 || bottom > viewH) {
             w->setVisible(false);
-            hidden.push_back(w.get());
+            hidden_.push_back(w.get());
         }
     }
     Layout::visit(renderer, parentTransform, parentOpacity, parentColor);
-    for (Widget* w : hidden) w->setVisible(true);
+    for (Widget* w : hidden_) w->setVisible(true);
 }
 
 }  // namespace engine::ui

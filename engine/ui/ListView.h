@@ -75,6 +75,7 @@ class ListView : public Layout {
     Layout* inner_ = nullptr;
     // Held, so that a row removed behind the list's back is noticed, not left dangling.
     std::vector<RefPtr<Widget>> items_;
+    std::vector<Widget*> hidden_;  // scratch of visit: rows hidden for one draw
     float margin_ = 0;
     bool bounce_ = true;
     bool inertia_ = true;

@@ -10,6 +10,10 @@ namespace LocalMidnight {
 std::int64_t nextAfter(std::int64_t t);
 // Whether a new local day has begun since `t`: nextAfter(t) earlier than now.
 inline bool dayHasPassed(std::int64_t t, std::int64_t now) {
+    // No local day lasts a week, so far older times (a present never given is 0) need no
+    // calendar work.
+    constexpr std::int64_t kWeek = 7 * 24 * 60 * 60;
+    if (t < now - kWeek) return true;
     return nextAfter(t) < now;
 }
 
