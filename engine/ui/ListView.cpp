@@ -30,6 +30,18 @@ void ListView::pushBackCustomItem(Widget* item) {
     insertCustomItem(item, static_cast<int>(items_.size()));
 }
 
+void ListView::pushBackCustomItems(const std::vector<Widget*>& items) {
+    items_.reserve(items_.size() + items.size());
+    bool added = false;
+    for (Widget* item : items) {
+        if (!item || item->getParent()) continue;
+        items_.emplace_back(item);
+        inner_->addChild(item);
+        added = true;
+    }
+    if (added) doLayout();
+}
+
 void ListView::insertCustomItem(Widget* item, int index) {
     if (!item || item->getParent()) return;
     index = std::clamp(index, 0, static_cast<int>(items_.size()));

@@ -22,6 +22,9 @@ class ListView : public Layout {
     bool init() override;
 
     void pushBackCustomItem(Widget* item);
+    // Appends several rows at once, laying the list out once rather than after each row; the
+    // rows end where one pushBackCustomItem after another would put them.
+    void pushBackCustomItems(const std::vector<Widget*>& items);
     void insertCustomItem(Widget* item, int index);
     void removeItem(int index);
     void removeLastItem();

@@ -121,10 +121,13 @@ void GameMenuPage_g00_Ranking::setListView(const std::vector<LocalDatabase::Rank
     const std::string selfId = store().getStringForKey(UserDataKeys::USER_ID);
     const std::int64_t now = Clock::instance().nowSeconds();
     int place = 0;
+    std::vector<ui::Widget*> items;
+    items.reserve(rows.size());
     for (const LocalDatabase::RankingListRow& row : rows) {
         ++place;
-        if (ui::Widget* item = makeRow(row, place, selfId, now)) list->pushBackCustomItem(item);
+        if (ui::Widget* item = makeRow(row, place, selfId, now)) items.push_back(item);
     }
+    list->pushBackCustomItems(items);
 }
 
 ui::Widget* GameMenuPage_g00_Ranking::makeRow(const LocalDatabase::RankingListRow& row, int place,

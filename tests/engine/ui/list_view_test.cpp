@@ -61,6 +61,44 @@ TEST_F(ListViewTest, LaysItemsOutTopToBottomStartingAtTheTop) {
     EXPECT_EQ(button->getParent()->getParent()->getParent(), list_);
 }
 
+// Rows appended together land where appending them one by one puts them, in a list that was
+// scrolled and emptied first, and a row already in a list is left where it is.
+TEST_F(ListViewTest, RowsAppendedTogetherLandWhereOneByOneWouldPutThem) {
+    auto makeRows = [](int n) {
+        std::vector<Widget*> rows;
+        for (int i = 0; i < n; ++i) {
+            Layout* row = Layout::create();
+            row->setContentSize({400, static_cast<float>(40 + 10 * (i % 3))});
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    ListView* single = ListView::create();
+    single->setContentSize({400, 300});
+    scene_->addChild(single);
+    single->setItemsMargin(4);
+    list_->setItemsMargin(4);
+    list_->jumpToBottom();
+    list_->removeAllItems();
+    const std::vector<Widget*> together = makeRows(25);
+    Widget* elsewhere = makeRows(1).front();
+    single->pushBackCustomItem(elsewhere);
+    std::vector<Widget*> batch = together;
+    batch.push_back(elsewhere);  // already in the other list: skipped
+    list_->pushBackCustomItems(batch);
+    for (Widget* row : makeRows(25)) single->pushBackCustomItem(row);
+    ASSERT_EQ(list_->getItems().size(), 25u);
+    EXPECT_EQ(elsewhere->getParent()->getParent(), single);
+    for (int i = 0; i < 25; ++i) {
+        // The other list holds the extra row first, on top: from there down they match.
+        const Vec2 a = list_->getItem(i)->getPosition();
+        const Vec2 b = single->getItem(i + 1)->getPosition();
+        EXPECT_FLOAT_EQ(a.x, b.x) << i;
+        EXPECT_FLOAT_EQ(a.y, b.y) << i;
+    }
+    EXPECT_FLOAT_EQ(list_->getScrollY(), list_->minScrollY());
+}
+
 TEST_F(ListViewTest, PulledPastTheTopItSpringsBackAndTheRightRowGetsATap) {
     // Pull the first row down by 200 (past the top end) and let go.
     drag({300, 350}, {300, 150}, 10);
