@@ -9,15 +9,7 @@ game=$1 server=$2 config=$3 work=$4
 rm -rf "$work" && mkdir -p "$work/guest" || exit 1
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$server" --host 127.0.0.1 --port 0 --db "$work/server.db" --config "$config" --seed-demo > "$work/server.log" 2>&1 &
-server_pid=$!
-trap 'kill $server_pid 2>/dev/null' EXIT
-i=0
-while ! grep -q '^listening ' "$work/server.log" 2>/dev/null; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "server did not start"; sleep 0.1
-done
-port=$(sed -n 's/^listening .*:\([0-9]*\)$/\1/p' "$work/server.log" | head -n 1)
-[ -n "$port" ] || fail "no port"
+. "$(dirname "$0")/stand_in_server.sh"
 export QUORVEL_SERVER_ROOT="http://127.0.0.1:$port/"
 
 log="$work/guest/log.txt"
