@@ -107,8 +107,13 @@ GameMenuScene* enterMenu(int& frames, double& ms) {
         // The sheet is decoded on the loader thread.
         if (!menu->isUIBuilt()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return menu;
+    return interactive() ? menu : nullptr;
 }
+
+// Said once, instead of measuring a menu that never came up (an asset tree not built, a
+// layout missing).
+constexpr const char* kNotInteractive =
+    "the menu never became interactive: is the asset tree under QUORVEL_ASSET_DIR built?";
 
 void BM_MenuEntryToInteractive(benchmark::State& state) {
     prepare();
@@ -116,7 +121,10 @@ void BM_MenuEntryToInteractive(benchmark::State& state) {
     for (auto _ : state) {
         int frames = 0;
         double ms = 0;
-        enterMenu(frames, ms);
+        if (!enterMenu(frames, ms)) {
+            state.SkipWithError(kNotInteractive);
+            break;
+        }
         state.counters["frames"] = frames;
         state.counters["tick_ms"] = ms;
         engine::Director::getInstance()->reset();
@@ -129,10 +137,12 @@ BENCHMARK(BM_MenuEntryToInteractive)->Unit(benchmark::kMillisecond)->Iterations(
 
 struct Entered {
     GameMenuScene* menu = nullptr;
+    bool tried = false;
 };
 Entered& entered() {
     static Entered e;
-    if (!e.menu) {
+    if (!e.tried) {
+        e.tried = true;
         prepare();
         fillFriends(10);
         int frames = 0;
@@ -144,6 +154,10 @@ Entered& entered() {
 
 void BM_RankingListBuild(benchmark::State& state) {
     GameMenuScene* menu = entered().menu;
+    if (!menu || !menu->getRankingPage()) {
+        state.SkipWithError(kNotInteractive);
+        return;
+    }
     fillFriends(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         menu->getRankingPage()->setListView();
@@ -157,6 +171,10 @@ BENCHMARK(BM_RankingListBuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kM
 
 void BM_RankingScrollFrame(benchmark::State& state) {
     GameMenuScene* menu = entered().menu;
+    if (!menu || !menu->getRankingPage()) {
+        state.SkipWithError(kNotInteractive);
+        return;
+    }
     fillFriends(static_cast<int>(state.range(0)));
     menu->getRankingPage()->setListView();
     engine::ui::ListView* list = menu->getRankingPage()->getListView();
