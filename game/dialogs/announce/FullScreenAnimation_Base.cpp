@@ -114,7 +114,9 @@ void FullScreenAnimation_Base::playSoundAfter(float delay) {
 }
 
 void FullScreenAnimation_Base::close() {
-    if (!isVisible()) return;
+    // A second close while the first is still fading would count the dialog out twice.
+    if (!isVisible() || closing_) return;
+    closing_ = true;
     zOrderCounts() -= 1;
     setEnabled(false);
     if (auto* page = dynamic_cast<ui::Widget*>(findUI("PageContainer"))) page->setEnabled(false);
@@ -141,6 +143,7 @@ void FullScreenAnimation_Base::close() {
 
 void FullScreenAnimation_Base::closeEnd() {
     setVisible(false);
+    closing_ = false;
     if (getLocalZOrder() == INIT_ZORDER_COUNTS && zOrderCounts() == INIT_ZORDER_COUNTS) {
         reZOrderForCoinsPanelInMenuScene(1, true);
         reZOrderForJewelsPanelInMenuScene(1, true);

@@ -16,6 +16,7 @@ class FullScreenAnimation_Base : public ModalLayer_Base {
     static constexpr float kContainerFadeInDuration = 0.1f;
 
     void close() override;
+    bool isClosing() const { return closing_; }
 
     void touchEvent_closeButton(engine::Ref* sender, engine::ui::TouchEventType type);
     void touchEvent_makeKnownButton(engine::Ref* sender, engine::ui::TouchEventType type);
@@ -60,4 +61,5 @@ class FullScreenAnimation_Base : public ModalLayer_Base {
     engine::Node* animationUI_ = nullptr;
     std::string soundFile_;
     ShareRoute shareRoute_;
+    bool closing_ = false;
 };

@@ -40,7 +40,7 @@ void ModalLayer_i03_FullScreenAnimation_HighScore::open(Node* parent, int zOrder
 }
 
 void ModalLayer_i03_FullScreenAnimation_HighScore::close() {
-    if (!isVisible()) return;
+    if (!isVisible() || isClosing()) return;
     FullScreenAnimation_Base::close();
     GameConst::showHishScoreAd = true;
 }
