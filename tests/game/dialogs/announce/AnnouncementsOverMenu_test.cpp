@@ -118,5 +118,38 @@ TEST_F(AnnouncementsTest, PrizeCoinsAreCreditedAtOnceCappedAndItsCloseStartsNoCh
     EXPECT_EQ(store().getIntegerForKey(K::COINS), MaxValue::Coin);
 }
 
+TEST_F(AnnouncementsTest, PanelsComeBackOnlyWhenTheBottomMostDialogHasClosed) {
+    profile(1000, 50);
+    GameMenuScene* menu = openMenu(From::Title, Page::Score);
+    frame();
+    engine::Node* coins = menu->find("GameMenuScene_coinsPanel");
+    auto* plus = dynamic_cast<engine::ui::Widget*>(
+        menu->find("GameMenuScene_coinsPanel/GameMenuScene_coinsPlusButton"));
+    ASSERT_NE(plus, nullptr);
+    // Last week's result lifted the panels and stays open beneath the prize (depth 100).
+    menu->reZOrderForCoinsPanel(100, false);
+    ModalLayer_Base::zOrderCounts() += 1;
+    rankingBonusOpener()(menu->getUI(), ModalLayer_Base::zOrderCounts(), 1, 1000);
+    EXPECT_EQ(menu->getUI()->getChildByName(RankingBonus::kName)->getLocalZOrder(), 101);
+    seconds(2.5f);
+    pressClose(menu, RankingBonus::kName);
+    seconds(0.5f);
+    EXPECT_EQ(showing(menu), "");
+    EXPECT_EQ(coins->getLocalZOrder(), 100);
+    EXPECT_FALSE(plus->isTouchEnabled());
+
+    // Alone at the first depth, its close puts them back with a live plus button.
+    ModalLayer_Base::zOrderCounts() -= 1;
+    GameMenuSceneRoutes routes;
+    AnnouncementDialogs::fill(routes, {});
+    routes.levelUp(menu->getUI(), ModalLayer_Base::zOrderCounts(), {true, 3, 3, 100});
+    seconds(2.7f);
+    pressClose(menu, ModalLayer_i05_FullScreenAnimation_LevelUp::kName);
+    seconds(0.5f);
+    EXPECT_EQ(coins->getLocalZOrder(), 1);
+    EXPECT_TRUE(plus->isTouchEnabled());
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
+}
+
 }  // namespace
 }  // namespace menutest
