@@ -78,14 +78,18 @@ TEST_F(FullScreenAnimationTest, ClosingAwayFromTheMenuTakesTheAnimationApartAndS
     Node* ui = plainScene();
     auto* dialog = ModalLayer_i03_FullScreenAnimation_HighScore::getInstance();
     dialog->open(ui, ModalLayer_Base::zOrderCounts(), 500);
-    seconds(2.5f);
+    // Closed by the program while its buttons still wait for their zoom.
+    seconds(1.0f);
     EXPECT_FALSE(GameConst::showHishScoreAd);
     dialog->close();
     EXPECT_TRUE(GameConst::showHishScoreAd);  // due from the close on, not its end
     dialog->close();                          // a second close changes nothing
     EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
-    seconds(0.5f);
+    seconds(2.0f);
     EXPECT_FALSE(dialog->isVisible());
+    // The zoom that would have brought the buttons alive went with the close.
+    EXPECT_FALSE(dialog->isEnabled());
+    EXPECT_FALSE(dynamic_cast<engine::ui::Widget*>(dialog->findUI("PageContainer"))->isEnabled());
     EXPECT_EQ(dialog->getAnimationUI(), nullptr);
     EXPECT_TRUE(dialog->findUI("PageContainer/AnimationContainer")->getChildren().empty());
     // Nothing else came up on the scene: the layer is the only dialog on it, and hidden.
