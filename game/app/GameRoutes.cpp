@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppRoutes.h"
 #include "game/dialogs/PlayDialogs.h"
+#include "game/dialogs/announce/AnnouncementDialogs.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
@@ -53,6 +54,9 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
         WebViewScene::pushOver("html/certification/index.html",
                                WebViewScene::WebViewType::LocalFile);
     };
+    // The after-play announcements; their share button opens nothing until a share route is
+    // handed in here.
+    AnnouncementDialogs::fill(routes, {});
     return routes;
 }
 

@@ -10,6 +10,10 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/app/UserDataKeys.h"
 #include "game/dev/PlaySceneLaunch.h"
+#include "game/dialogs/announce/ModalLayer_f01_FullScreenAnimation_RankingBonus.h"
+#include "game/dialogs/announce/ModalLayer_i03_FullScreenAnimation_HighScore.h"
+#include "game/dialogs/announce/ModalLayer_i04_FullScreenAnimation_RankingUp.h"
+#include "game/dialogs/announce/ModalLayer_i05_FullScreenAnimation_LevelUp.h"
 #include "game/dialogs/common/ModalLayer_a04_GuestPlayConfirm.h"
 #include "game/menu/GameMenuPage_g00_Ranking.h"
 #include "game/menu/GameMenuPage_h00_ItemSelect.h"
@@ -164,8 +168,45 @@ void addMenu(ScreenDriver::Table& table, const Wish& wish) {
         {"score", "close", {}, kScorePage + "BottomButtonSet/GameMenuScene_closeButton", ""});
 }
 
+void addAnnouncements(ScreenDriver::Table& table) {
+    static const char* const kAnnouncements[] = {
+        ModalLayer_i03_FullScreenAnimation_HighScore::kName,
+        ModalLayer_i04_FullScreenAnimation_RankingUp::kName,
+        ModalLayer_i05_FullScreenAnimation_LevelUp::kName,
+        ModalLayer_f01_FullScreenAnimation_RankingBonus::kName,
+    };
+    table.screens.push_back({"announcement", [](Scene* running) {
+                                 auto* menu = dynamic_cast<GameMenuScene*>(
+                                     running->getChildByName("GameMenuScene"));
+                                 Node* ui = menu ? menu->getUI() : nullptr;
+                                 if (!ui) return false;
+                                 // From the score page's uncovering to the chain's end the
+                                 // page beneath is left alone.
+                                 if (menu->getIsStatusUpAnimationsStarted()) return true;
+                                 if (menu->getSceneType() == GameScene_Base::SceneType::Main &&
+                                     menu->getPageType() == GameScene_Base::MenuPageType::Score &&
+                                     !menu->isLoadingFullScreenOutDone())
+                                     return true;
+                                 for (const char* name : kAnnouncements) {
+                                     Node* dialog = ui->getChildByName(name);
+                                     if (dialog && dialog->isVisible()) return true;
+                                 }
+                                 return false;
+                             }});
+    // The close button takes touches only once the announcement has had its moment.
+    for (const char* name : kAnnouncements)
+        table.steps.push_back(
+            {"announcement",
+             std::string("close ") + name,
+             {},
+             kMenu + name + "/ModalLayer_UI/PageContainer/BottomButtonSet/CloseButton",
+             ""});
+}
+
 ScreenDriver::Table table(const Wish& wish) {
     ScreenDriver::Table t;
+    // An announcement covers the score page beneath it, so it is asked for first.
+    if (!wish.stopAtMenu) addAnnouncements(t);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);

@@ -25,6 +25,9 @@ void addTitle(ScreenDriver::Table& table, const Wish& wish);
 // page's close.
 void addMenu(ScreenDriver::Table& table, const Wish& wish);
 
+// The after-play announcements over the menu: each is closed once its buttons are live.
+void addAnnouncements(ScreenDriver::Table& table);
+
 ScreenDriver::Table table(const Wish& wish);
 
 }  // namespace ScreenDriverSteps
