@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppRoutes.h"
 #include "game/dialogs/PlayDialogs.h"
+#include "game/dialogs/announce/ModalLayer_f00_ResultOfLastWeeklyRanking.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
@@ -52,6 +53,14 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
     routes.certificationPage = [] {
         WebViewScene::pushOver("html/certification/index.html",
                                WebViewScene::WebViewType::LocalFile);
+    };
+    // Last week's result; its prize animation is the route handed to it (empty: none, and the
+    // result dialog credits the confirmed coins itself).
+    routes.resultOfLastWeeklyRanking = [](engine::Node* ui, int zOrder,
+                                          const std::vector<Replies::RankingRow>& rows) {
+        auto* dialog = ModalLayer_f00_ResultOfLastWeeklyRanking::getInstance();
+        dialog->setPrizeAnimationRoute({});
+        dialog->open(ui, zOrder, rows);
     };
     return routes;
 }
