@@ -42,8 +42,7 @@ constexpr const char* kPrizeFonts[3] = {"lightYellow_brown.fnt", "lightGray_gray
 ModalLayer_f00_ResultOfLastWeeklyRanking* ModalLayer_f00_ResultOfLastWeeklyRanking::create() {
     return createAutoreleased<ModalLayer_f00_ResultOfLastWeeklyRanking>();
 }
-ModalLayer_f00_ResultOfLastWeeklyRanking*
-ModalLayer_f00_ResultOfLastWeeklyRanking::getInstance() {
+ModalLayer_f00_ResultOfLastWeeklyRanking* ModalLayer_f00_ResultOfLastWeeklyRanking::getInstance() {
     return instanceOf(_instance);
 }
 ModalLayer_f00_ResultOfLastWeeklyRanking::~ModalLayer_f00_ResultOfLastWeeklyRanking() {
@@ -127,7 +126,8 @@ ui::Widget* ModalLayer_f00_ResultOfLastWeeklyRanking::makeRow(const Replies::Ran
     const bool mine = !selfId.empty() && row.gameUserId == selfId;
     const int prize = prizeOf(index);
     Node* rank = findNodeByPath(content, "UserRank");
-    PlayText::set(rank, mine && index >= kToldPlaces ? std::string("-") : std::to_string(index + 1));
+    PlayText::set(rank,
+                  mine && index >= kToldPlaces ? std::string("-") : std::to_string(index + 1));
     PlayText::set(findNodeByPath(content, "UserName"), row.displayName);
     PlayText::set(findNodeByPath(content, "UserScore"), PlayText::withCommas(row.score));
     if (Node* holder = findNodeByPath(content, "ThumbnailBase/ImageContainer")) {
@@ -189,8 +189,8 @@ void ModalLayer_f00_ResultOfLastWeeklyRanking::touchEvent_getBonusButton(Ref* se
         button->setVisible(false);
         button->setTouchEnabled(false);
     }
-    const std::string body =
-        RequestBodies::gameUserId(SettingsStore::getInstance().getStringForKey(UserDataKeys::USER_ID));
+    const std::string body = RequestBodies::gameUserId(
+        SettingsStore::getInstance().getStringForKey(UserDataKeys::USER_ID));
     auto* request = new HttpClientHelper(HttpClientHelper::Type::Post, "");
     request->setUrl(Urls::PRIZE);
     request->setPostData(body.c_str());

@@ -49,8 +49,7 @@ class ModalLayer_f00_ResultOfLastWeeklyRanking : public ModalLayer_Base {
     static bool doRank(const Replies::RankingRow& a, const Replies::RankingRow& b);
 
     void touchEvent_closeButton(engine::Ref* sender, engine::ui::TouchEventType type);
-    void touchEvent_getBonusButton(engine::Ref* sender, engine::ui::TouchEventType type,
-                                   int index);
+    void touchEvent_getBonusButton(engine::Ref* sender, engine::ui::TouchEventType type, int index);
     void onPrizeCompleted(const rapidjson::Value& reply, int index);
     void openModalLayer_f01_FullScreenAnimation_RankingBonus(int index, int amount);
 

@@ -71,7 +71,8 @@ void ModalLayer_i08_MakeKnownToFriends::touchEvent_lineButton(Ref*, ui::TouchEve
 }
 
 void ModalLayer_i08_MakeKnownToFriends::touchEvent_twitterButton(Ref*, ui::TouchEventType type) {
-    if (isTouchEnded(type)) NativeLauncher::openTweetDialog(message.c_str(), NativeLauncher::Twitter);
+    if (isTouchEnded(type))
+        NativeLauncher::openTweetDialog(message.c_str(), NativeLauncher::Twitter);
 }
 
 void ModalLayer_i08_MakeKnownToFriends::touchEvent_facebookButton(Ref*, ui::TouchEventType type) {

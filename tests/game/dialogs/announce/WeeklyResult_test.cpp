@@ -56,7 +56,8 @@ class WeeklyResultTest : public menutest::MenuTest {
         frameUntil([dialog] { return !dialog->isVisible(); }, 120);
     }
     static engine::Node* row(Result* dialog, int i) {
-        auto* list = dynamic_cast<engine::ui::ListView*>(dialog->findUI("PageContainer/Window/ListView"));
+        auto* list =
+            dynamic_cast<engine::ui::ListView*>(dialog->findUI("PageContainer/Window/ListView"));
         engine::ui::Widget* item = list ? list->getItem(i) : nullptr;
         return item && !item->getChildren().empty() ? item->getChildren().front() : nullptr;
     }
@@ -112,7 +113,8 @@ TEST_F(WeeklyResultTest, FourFriendsInOrderOfScoreWithCrownsPrizesAndFonts) {
         EXPECT_EQ(shown(r, "PrizeContainer"), want[i].prize != nullptr);
         if (!want[i].prize) continue;
         EXPECT_EQ(text(r, "PrizeContainer/PrizeAmounts"), want[i].prize);
-        auto* amounts = engine::findNodeByPath<engine::ui::TextBMFont>(r, "PrizeContainer/PrizeAmounts");
+        auto* amounts =
+            engine::findNodeByPath<engine::ui::TextBMFont>(r, "PrizeContainer/PrizeAmounts");
         ASSERT_NE(amounts, nullptr);
         EXPECT_EQ(amounts->getRenderer()->getFntFile(), want[i].font);
         auto* icon = engine::findNodeByPath<engine::Sprite>(r, "PrizeContainer/PrizeIcon");
@@ -157,11 +159,10 @@ TEST_F(WeeklyResultTest, ClaimPressedTwiceSendsOnePrizeAndOnlyANumberReplyCredit
     std::vector<std::string> replies = {R"([{"number":"1,000"}])", R"({"error":"no_prize"})",
                                         R"([{}])"};
     std::size_t served = 0;
-    quorvel_test::LoopbackHttpServer server(
-        [&](const quorvel_test::LoopbackHttpServer::Request&) {
-            const std::string body = replies[std::min(served++, replies.size() - 1)];
-            return quorvel_test::LoopbackHttpServer::reply(200, body);
-        });
+    quorvel_test::LoopbackHttpServer server([&](const quorvel_test::LoopbackHttpServer::Request&) {
+        const std::string body = replies[std::min(served++, replies.size() - 1)];
+        return quorvel_test::LoopbackHttpServer::reply(200, body);
+    });
     Urls::setApiRoot(server.url("/common/api/"));
     store().setStringForKey(K::USER_ID, "12");
     const auto rows = rowsOf(R"({"my_ranking_score":{"game_user_id":"12","score":"1,200"},
@@ -229,8 +230,10 @@ TEST_F(WeeklyResultTest, TheStandInServerPaysHanasPrizeOnceAndTheCoinsAreCredite
     ASSERT_TRUE(settleMenu());
     EXPECT_EQ(coins(), 1100) << "a second claim gets nothing";
     EXPECT_EQ(errorDialog(), nullptr);
-    EXPECT_EQ(nettest::query(serverDb(), "SELECT place || '|' || amount FROM prize_claims WHERE user_id = " + hana),
-              "2|1000");
+    EXPECT_EQ(
+        nettest::query(serverDb(),
+                       "SELECT place || '|' || amount FROM prize_claims WHERE user_id = " + hana),
+        "2|1000");
 }
 
 }  // namespace
