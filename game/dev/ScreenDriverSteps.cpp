@@ -222,7 +222,9 @@ void addAnnounce(ScreenDriver::Table& table, const Wish& wish) {
             return front;
         };
     };
+    // A new table is a new run: the share dialog has not been opened yet.
     ShareProgress& progress = shareProgress();
+    progress = {};
     table.screens.push_back({"share-notice", shown(Notice::kName)});
     table.screens.push_back({"share-question", shown(Question::kName, &progress.asked)});
     table.screens.push_back({"share", shown(Share::kName, &progress.opened)});
