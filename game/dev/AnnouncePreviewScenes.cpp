@@ -32,8 +32,9 @@ engine::Scene* menuThen(const AppRoutes& routes, std::function<void(GameMenuScen
 // The high score 12,345 shared, with Parlo's question open above the share dialog.
 const SceneRegistration kShare("dialog-share", [](const AppRoutes& routes) {
     return menuThen(routes, [](GameMenuScene& menu) {
-        const std::string text = "クオーヴェルで最高得点12,345点獲得したよ！一緒にプレイしようよ！ " +
-                                 AppConfig::instance().get("share_link");
+        const std::string text =
+            "クオーヴェルで最高得点12,345点獲得したよ！一緒にプレイしようよ！ " +
+            AppConfig::instance().get("share_link");
         ModalLayer_i08_MakeKnownToFriends::openModalLayer_i08_MakeKnownToFriends(
             menu.getUI(), ModalLayer_Base::zOrderCounts(), text);
         menu.scheduleOnce(

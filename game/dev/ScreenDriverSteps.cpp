@@ -205,6 +205,7 @@ ShareProgress& shareProgress() {
 constexpr const char* kAnnouncements[] = {"ModalLayer_i03_FullScreenAnimation_HighScore",
                                           "ModalLayer_i04_FullScreenAnimation_RankingUp",
                                           "ModalLayer_i05_FullScreenAnimation_LevelUp"};
+constexpr const char* kShareButton = "ModalLayer_UI/PageContainer/BottomButtonSet/MakeKnownButton";
 
 }  // namespace
 
@@ -231,8 +232,13 @@ void addAnnounce(ScreenDriver::Table& table, const Wish& wish) {
     const bool wantsShare = wish.share;
     table.screens.push_back({"announcement-share", [wantsShare](Scene* running) {
                                  if (!wantsShare || shareProgress().opened) return false;
-                                 for (const char* name : kAnnouncements)
-                                     if (frontDialog(running, name)) return true;
+                                 // Only one that has a share button waits for it.
+                                 for (const char* name : kAnnouncements) {
+                                     Node* front = frontDialog(running, name);
+                                     Node* button =
+                                         front ? findNodeByPath(front, kShareButton) : nullptr;
+                                     if (button && button->isVisible()) return true;
+                                 }
                                  return false;
                              }});
     table.screens.push_back({"weekly-result", shown(Result::kName)});
@@ -243,7 +249,7 @@ void addAnnounce(ScreenDriver::Table& table, const Wish& wish) {
         s.push_back({"announcement-share",
                      std::string("share from ") + name,
                      {},
-                     kMenu + name + "/ModalLayer_UI/PageContainer/BottomButtonSet/MakeKnownButton",
+                     kMenu + name + "/" + kShareButton,
                      ""});
     s.push_back({"share", "Parlo", [] { return !shareProgress().asked; },
                  sharePath + "Window/ParloButton", ""});
