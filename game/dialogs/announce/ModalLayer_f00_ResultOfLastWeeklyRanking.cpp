@@ -214,6 +214,10 @@ void ModalLayer_f00_ResultOfLastWeeklyRanking::openModalLayer_f01_FullScreenAnim
         prizeAnimation_(getParent(), zOrderCounts(), index, amount);
         return;
     }
-    // No animation to credit it: the coins the server has paid are credited here.
-    updateUserDataAndPanelsInMenuScene(0, 0, amount, 0, 0);
+    // No animation to credit it: the coins the server has paid are credited here, even when
+    // the scene the dialog hung on has gone meanwhile (the prize is paid only once).
+    if (owningScene<GameScene_Base>())
+        updateUserDataAndPanelsInMenuScene(0, 0, amount, 0, 0);
+    else
+        GameScene_Base::updateUserData(0, 0, amount, 0, 0);
 }

@@ -1,7 +1,10 @@
 // Last week's result: the list in order of score with crowns and prizes, the rank told only up
 // to place 31 for the player's own row, one claim per showing, and the amount the server
 // confirms credited once.
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/network/LoopbackHttpServer.h"
@@ -200,6 +203,26 @@ TEST_F(WeeklyResultTest, ClaimPressedTwiceSendsOnePrizeAndOnlyANumberReplyCredit
     EXPECT_EQ(server.requests().size(), 3u);
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(coins(), 100);
+}
+
+// The paid prize survives the dialog: taken off its scene before the reply, it still credits.
+TEST_F(WeeklyResultTest, APrizeConfirmedAfterTheDialogHasGoneIsStillCredited) {
+    std::atomic<bool> detached{false};
+    quorvel_test::LoopbackHttpServer server([&](const quorvel_test::LoopbackHttpServer::Request&) {
+        while (!detached) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return quorvel_test::LoopbackHttpServer::reply(200, R"([{"number":"500"}])");
+    });
+    Urls::setApiRoot(server.url("/common/api/"));
+    store().setStringForKey(K::USER_ID, "12");
+    Result* dialog = show(rowsOf(R"({"my_ranking_score":{"game_user_id":"12","score":"10"},
+        "0":{"game_user_id":"11","score":"30"},"1":{"game_user_id":"13","score":"20"}})"),
+                          {});
+    tapNode(bonusButton(dialog));
+    dialog->removeFromParent();
+    detached = true;
+    ASSERT_TRUE(settleMenu());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(coins(), 600);
 }
 
 // The stand-in server's demo world: hana was second last week. Her claim is paid once; without
