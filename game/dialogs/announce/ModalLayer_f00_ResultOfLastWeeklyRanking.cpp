@@ -210,7 +210,8 @@ void ModalLayer_f00_ResultOfLastWeeklyRanking::onPrizeCompleted(const rapidjson:
 
 void ModalLayer_f00_ResultOfLastWeeklyRanking::openModalLayer_f01_FullScreenAnimation_RankingBonus(
     int index, int amount) {
-    if (prizeAnimation_ && getParent()) {
+    // The animation credits the coins, so it opens only where it can: on a scene.
+    if (prizeAnimation_ && getParent() && owningScene<GameScene_Base>()) {
         prizeAnimation_(getParent(), zOrderCounts(), index, amount);
         return;
     }

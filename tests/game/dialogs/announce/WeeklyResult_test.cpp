@@ -214,14 +214,16 @@ TEST_F(WeeklyResultTest, APrizeConfirmedAfterTheDialogHasGoneIsStillCredited) {
     });
     Urls::setApiRoot(server.url("/common/api/"));
     store().setStringForKey(K::USER_ID, "12");
+    int animations = 0;
     Result* dialog = show(rowsOf(R"({"my_ranking_score":{"game_user_id":"12","score":"10"},
         "0":{"game_user_id":"11","score":"30"},"1":{"game_user_id":"13","score":"20"}})"),
-                          {});
+                          [&](engine::Node*, int, int, int) { ++animations; });
     tapNode(bonusButton(dialog));
     dialog->removeFromParent();
     detached = true;
     ASSERT_TRUE(settleMenu());
     EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(animations, 0) << "no animation off the scene";
     EXPECT_EQ(coins(), 600);
 }
 
