@@ -122,7 +122,8 @@ TEST_F(ShareDialogTest, LineGetsTheHighScoreTextEncodedByteByByteAndTheStorePage
     EXPECT_EQ(opened[0].url, want);
     EXPECT_FALSE(opened[0].taken);
     EXPECT_EQ(opened[1].url, GameConst::URLScheme::lineInstallForAndroid);
-    EXPECT_FALSE(GameConst::URLScheme::lineInstallForAndroid.empty());
+    EXPECT_EQ(opened[1].url.rfind("http", 0), 0u) << "a web address: " << opened[1].url;
+    EXPECT_TRUE(opened[1].taken);
     EXPECT_TRUE(openAndLive(share)) << "the share dialog stays";
 }
 
