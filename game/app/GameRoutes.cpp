@@ -4,6 +4,9 @@
 #include "game/app/AppRoutes.h"
 #include "game/dialogs/PlayDialogs.h"
 #include "game/dialogs/announce/AnnouncementDialogs.h"
+#include "game/dialogs/announce/ModalLayer_f00_ResultOfLastWeeklyRanking.h"
+#include "game/dialogs/announce/ModalLayer_i08_MakeKnownToFriends.h"
+#include "game/dialogs/announce/RankingBonusOpener.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
@@ -54,9 +57,16 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
         WebViewScene::pushOver("html/certification/index.html",
                                WebViewScene::WebViewType::LocalFile);
     };
-    // The after-play announcements; their share button opens nothing until a share route is
-    // handed in here.
-    AnnouncementDialogs::fill(routes, {});
+    // The after-play announcements; their share button opens the share dialog.
+    AnnouncementDialogs::fill(
+        routes, &ModalLayer_i08_MakeKnownToFriends::openModalLayer_i08_MakeKnownToFriends);
+    // Last week's result; a confirmed prize opens the prize animation, which credits it.
+    routes.resultOfLastWeeklyRanking = [](engine::Node* ui, int zOrder,
+                                          const std::vector<Replies::RankingRow>& rows) {
+        auto* dialog = ModalLayer_f00_ResultOfLastWeeklyRanking::getInstance();
+        dialog->setPrizeAnimationRoute(rankingBonusOpener());
+        dialog->open(ui, zOrder, rows);
+    };
     return routes;
 }
 

@@ -10,10 +10,14 @@
 #include "game/app/ItemSetInfo.h"
 #include "game/app/UserDataKeys.h"
 #include "game/dev/PlaySceneLaunch.h"
+#include "game/dialogs/announce/ModalLayer_f00_ResultOfLastWeeklyRanking.h"
 #include "game/dialogs/announce/ModalLayer_f01_FullScreenAnimation_RankingBonus.h"
 #include "game/dialogs/announce/ModalLayer_i03_FullScreenAnimation_HighScore.h"
 #include "game/dialogs/announce/ModalLayer_i04_FullScreenAnimation_RankingUp.h"
 #include "game/dialogs/announce/ModalLayer_i05_FullScreenAnimation_LevelUp.h"
+#include "game/dialogs/announce/ModalLayer_i08_2_MakeKnownToFriends.h"
+#include "game/dialogs/announce/ModalLayer_i08_3_MakeKnownToFriends.h"
+#include "game/dialogs/announce/ModalLayer_i08_MakeKnownToFriends.h"
 #include "game/dialogs/common/ModalLayer_a04_GuestPlayConfirm.h"
 #include "game/menu/GameMenuPage_g00_Ranking.h"
 #include "game/menu/GameMenuPage_h00_ItemSelect.h"
@@ -92,6 +96,8 @@ Wish wishFromEnvironment() {
     if (const char* user = std::getenv("QUORVEL_AUTOPLAY_PARLO")) wish.parloUser = user;
     if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP"))
         wish.stopAtMenu = std::string(stop) == "menu";
+    if (const char* share = std::getenv("QUORVEL_AUTOPLAY_SHARE"))
+        wish.share = std::string(share) == "1";
     return wish;
 }
 
@@ -203,9 +209,114 @@ void addAnnouncements(ScreenDriver::Table& table) {
              ""});
 }
 
+namespace {
+
+// The menu's UI root while the menu is on screen with no request on its way.
+Node* settledMenuUI(Scene* running) {
+    auto* menu = dynamic_cast<GameMenuScene*>(running->getChildByName("GameMenuScene"));
+    if (!menu || !menu->isUIBuilt() || menu->getLoadingMiniScreenCount() > 0) return nullptr;
+    return menu->getUI();
+}
+
+// The dialog of that name on the menu, shown and with no other dialog above it.
+Node* frontDialog(Scene* running, const char* name) {
+    Node* ui = settledMenuUI(running);
+    Node* dialog = ui ? ui->getChildByName(name) : nullptr;
+    if (!dialog || !dialog->isVisible()) return nullptr;
+    for (Node* other : ui->getChildren()) {
+        if (other != dialog && other->isVisible() && dynamic_cast<ModalLayer_Base*>(other) &&
+            other->getLocalZOrder() > dialog->getLocalZOrder())
+            return nullptr;
+    }
+    return dialog;
+}
+
+struct ShareProgress {
+    bool opened = false;  // the share dialog has been on screen
+    bool asked = false;   // its Parlo question has been on screen
+};
+ShareProgress& shareProgress() {
+    static ShareProgress p;
+    return p;
+}
+
+// The after-play announcements the share dialog is opened from.
+constexpr const char* kShareableAnnouncements[] = {"ModalLayer_i03_FullScreenAnimation_HighScore",
+                                                   "ModalLayer_i04_FullScreenAnimation_RankingUp",
+                                                   "ModalLayer_i05_FullScreenAnimation_LevelUp"};
+constexpr const char* kShareButton = "ModalLayer_UI/PageContainer/BottomButtonSet/MakeKnownButton";
+
+}  // namespace
+
+void addAnnounce(ScreenDriver::Table& table, const Wish& wish) {
+    using Result = ModalLayer_f00_ResultOfLastWeeklyRanking;
+    using Share = ModalLayer_i08_MakeKnownToFriends;
+    using Question = ModalLayer_i08_2_MakeKnownToFriends;
+    using Notice = ModalLayer_i08_3_MakeKnownToFriends;
+    const std::string resultPath = kMenu + Result::kName + "/ModalLayer_UI/PageContainer/";
+    const std::string sharePath = kMenu + Share::kName + "/ModalLayer_UI/PageContainer/";
+    auto shown = [](const char* name, bool* seen = nullptr) {
+        return [name, seen](Scene* running) {
+            const bool front = frontDialog(running, name) != nullptr;
+            if (front && seen) *seen = true;
+            return front;
+        };
+    };
+    // A new table is a new run: the share dialog has not been opened yet.
+    ShareProgress& progress = shareProgress();
+    progress = {};
+    table.screens.push_back({"share-notice", shown(Notice::kName)});
+    table.screens.push_back({"share-question", shown(Question::kName, &progress.asked)});
+    table.screens.push_back({"share", shown(Share::kName, &progress.opened)});
+    const bool wantsShare = wish.share;
+    table.screens.push_back({"announcement-share", [wantsShare](Scene* running) {
+                                 if (!wantsShare || shareProgress().opened) return false;
+                                 // Only one that has a share button waits for it.
+                                 for (const char* name : kShareableAnnouncements) {
+                                     Node* front = frontDialog(running, name);
+                                     Node* button =
+                                         front ? findNodeByPath(front, kShareButton) : nullptr;
+                                     if (button && button->isVisible()) return true;
+                                 }
+                                 return false;
+                             }});
+    table.screens.push_back({"weekly-result", shown(Result::kName)});
+
+    auto& s = table.steps;
+    // Whichever announcement is in front; the others' buttons are not there.
+    for (const char* name : kShareableAnnouncements)
+        s.push_back({"announcement-share",
+                     std::string("share from ") + name,
+                     {},
+                     kMenu + name + "/" + kShareButton,
+                     ""});
+    s.push_back({"share", "Parlo", [] { return !shareProgress().asked; },
+                 sharePath + "Window/ParloButton", ""});
+    s.push_back({"share", "close", {}, sharePath + "BottomButtonSet/CloseButton", ""});
+    s.push_back({"share-question",
+                 "OK",
+                 {},
+                 kMenu + Question::kName + "/ModalLayer_UI/PageContainer/Window/OKButton",
+                 ""});
+    s.push_back({"share-notice",
+                 "OK",
+                 {},
+                 kMenu + Notice::kName + "/ModalLayer_UI/PageContainer/Window/OKButton",
+                 ""});
+    // The claim is offered only when a prize row is the player's; once pressed it is gone.
+    s.push_back({"weekly-result",
+                 "claim the prize",
+                 {},
+                 resultPath + "BottomButtonSet/GetBonusButton",
+                 ""});
+    s.push_back({"weekly-result", "close", {}, resultPath + "BottomButtonSet/CloseButton", ""});
+}
+
 ScreenDriver::Table table(const Wish& wish) {
     ScreenDriver::Table t;
-    // An announcement covers the score page beneath it, so it is asked for first.
+    // The dialogs over the menu stand in front of its pages: last week's result and the share
+    // dialog first, then the announcement beneath a share dialog.
+    addAnnounce(t, wish);
     if (!wish.stopAtMenu) addAnnouncements(t);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);

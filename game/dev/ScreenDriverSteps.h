@@ -14,6 +14,9 @@ struct Wish {
     std::string items;  // the items chosen for every play ("0,5")
     // QUORVEL_AUTOPLAY_STOP=menu: the bot goes no further than the menu's ranking page.
     bool stopAtMenu = false;
+    // QUORVEL_AUTOPLAY_SHARE=1: the share dialog is opened once in the run, from an
+    // announcement's share button, and its Parlo question answered.
+    bool share = false;
     bool wantsParlo() const { return !parloUser.empty(); }
 };
 Wish wishFromEnvironment();
@@ -27,6 +30,10 @@ void addMenu(ScreenDriver::Table& table, const Wish& wish);
 
 // The after-play announcements over the menu: each is closed once its buttons are live.
 void addAnnouncements(ScreenDriver::Table& table);
+
+// The dialogs over the menu: last week's result (its prize claimed, then closed) and the
+// share dialog with its Parlo question and notice.
+void addAnnounce(ScreenDriver::Table& table, const Wish& wish);
 
 ScreenDriver::Table table(const Wish& wish);
 
