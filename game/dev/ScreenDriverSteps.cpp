@@ -317,7 +317,7 @@ ScreenDriver::Table table(const Wish& wish) {
     // The dialogs over the menu stand in front of its pages: last week's result and the share
     // dialog first, then the announcement beneath a share dialog.
     addAnnounce(t, wish);
-    if (!wish.stopAtMenu) addAnnouncements(t);
+    addAnnouncements(t);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);
