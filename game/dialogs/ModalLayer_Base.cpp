@@ -154,7 +154,8 @@ void ModalLayer_Base::open(Node* parent, int zOrder) {
 }
 
 void ModalLayer_Base::close() {
-    if (!isVisible()) return;
+    if (!isVisible() || closing_) return;
+    closing_ = true;
     zOrderCounts() -= 1;
     setEnabled(false);
     if (auto* page = dynamic_cast<ui::Widget*>(findUI("PageContainer"))) page->setEnabled(false);
@@ -189,6 +190,7 @@ void ModalLayer_Base::close() {
 }
 
 void ModalLayer_Base::closeEnd() {
+    closing_ = false;
     setVisible(false);
     if (getLocalZOrder() == INIT_ZORDER_COUNTS && zOrderCounts() == INIT_ZORDER_COUNTS) {
         reZOrderForCoinsPanelInMenuScene(1, true);

@@ -95,6 +95,9 @@ class ModalLayer_Base : public engine::ui::Layout {
     void guardFilter();
 
     engine::Node* modalUI_ = nullptr;
+    // Set from close() until the lift has ended, while the layer is still visible: a second
+    // close in that time would count the dialog out twice.
+    bool closing_ = false;
     engine::RefPtr<engine::EventListenerTouchOneByOne> filterListener_;
     static ModalLayer_Base* _instance;
 };

@@ -80,6 +80,8 @@ TEST_F(ModalLayerTest, TheCounterCountsOpenDialogsOnlyWhateverTheCallsAndTheAnim
     seconds(0.7f);
     dialog->close();
     EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);  // closed from the moment close() is called
+    dialog->close();  // a second tap while it lifts out: counted once
+    EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
     seconds(0.1f);
     dialog->open(ui, ModalLayer_Base::zOrderCounts());  // still lifting out: ignored
     EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
