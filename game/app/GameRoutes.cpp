@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppRoutes.h"
 #include "game/dialogs/PlayDialogs.h"
+#include "game/dialogs/economy/EconomyDialogs.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
@@ -53,6 +54,9 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
         WebViewScene::pushOver("html/certification/index.html",
                                WebViewScene::WebViewType::LocalFile);
     };
+    // The exchanges and the empty-life notice; the life offer's request for life from friends
+    // opens nothing until that dialog is handed in.
+    EconomyDialogs::fill(routes);
     return routes;
 }
 

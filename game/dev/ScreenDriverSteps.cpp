@@ -166,6 +166,8 @@ void addMenu(ScreenDriver::Table& table, const Wish& wish) {
 
 ScreenDriver::Table table(const Wish& wish) {
     ScreenDriver::Table t;
+    // The dialogs over the menu are asked before its pages, which they cover.
+    if (!wish.stopAtMenu) addExchanges(t);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);

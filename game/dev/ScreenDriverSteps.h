@@ -25,6 +25,9 @@ void addTitle(ScreenDriver::Table& table, const Wish& wish);
 // page's close.
 void addMenu(ScreenDriver::Table& table, const Wish& wish);
 
+// The exchange dialogs over the menu: with no life point left, jewels for life points.
+void addExchanges(ScreenDriver::Table& table);
+
 ScreenDriver::Table table(const Wish& wish);
 
 }  // namespace ScreenDriverSteps
