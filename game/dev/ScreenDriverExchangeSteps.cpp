@@ -60,9 +60,12 @@ void addExchanges(ScreenDriver::Table& table) {
                             stored(UserDataKeys::JEWELS) >= Offer::kCosts;
                  },
                  windowButton(Offer::kName, "ExchangeButton"), ""});
-    s.push_back({"life-offer", "close", {},
-                 kMenuUI + Offer::kName + "/ModalLayer_UI/PageContainer/BottomButtonSet/CloseButton",
-                 ""});
+    s.push_back(
+        {"life-offer",
+         "close",
+         {},
+         kMenuUI + Offer::kName + "/ModalLayer_UI/PageContainer/BottomButtonSet/CloseButton",
+         ""});
     s.push_back({"empty-life", "OK", {}, windowButton(Empty::kName, "OKButton"), ""});
 }
 

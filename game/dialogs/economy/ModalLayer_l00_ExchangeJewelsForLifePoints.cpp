@@ -63,8 +63,8 @@ void ModalLayer_l00_ExchangeJewelsForLifePoints::touchEvent_exchangeButton(
                                                                     amounts, costs);
 }
 
-void ModalLayer_l00_ExchangeJewelsForLifePoints::touchEvent_requestButton(
-    Ref*, ui::TouchEventType type) {
+void ModalLayer_l00_ExchangeJewelsForLifePoints::touchEvent_requestButton(Ref*,
+                                                                          ui::TouchEventType type) {
     if (!isTouchEnded(type)) return;
     if (requestLifePoint_) requestLifePoint_(getParent(), zOrderCounts());
 }
