@@ -18,11 +18,13 @@ namespace {
 
 const std::string kMenuUI = "GameMenuScene/GameMenuScene_UI/";
 
-// Whether the named dialog shows over the menu (its lift included).
+// Whether the named dialog shows over the menu (its lift included) with no request on its way
+// (whose small loading screen would take the touch).
 auto dialogShown(const char* name) {
     return [name](Scene* running) {
         auto* menu = dynamic_cast<GameMenuScene*>(running->getChildByName("GameMenuScene"));
-        Node* ui = menu ? menu->getUI() : nullptr;
+        if (!menu || menu->getLoadingMiniScreenCount() > 0) return false;
+        Node* ui = menu->getUI();
         Node* dialog = ui ? ui->getChildByName(name) : nullptr;
         return dialog && dialog->isVisible();
     };

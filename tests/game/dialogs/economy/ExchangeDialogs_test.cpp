@@ -74,8 +74,8 @@ class ExchangeDialogsTest : public MenuTest {
         seconds(0.7f);
     }
     std::string header(const char* panel) {
-        const std::string p = std::string("GameMenuScene_") + panel + "Panel/GameMenuScene_" +
-                              panel + "Number";
+        const std::string p =
+            std::string("GameMenuScene_") + panel + "Panel/GameMenuScene_" + panel + "Number";
         return PlayText::get(menu_->find(p));
     }
     int stored(const char* key) { return store().getIntegerForKey(key); }
@@ -176,6 +176,8 @@ TEST_F(ExchangeDialogsTest, EmptyLifeLeadsToTheExchangeWhichAddsUpToTheCapAndRep
     press(LifeOffer::kName, "Window/ExchangeButton");
     press(LifeQuestion::kName, "Window/OKButton");
     ASSERT_TRUE(shown(LifeResult::kName));
+    // The report's small loading screen covers the menu until the server has answered.
+    ASSERT_TRUE(settleMenu());
     EXPECT_EQ(text(LifeResult::kName, "Window/Message"), "ライフが×5増加しました。");
     EXPECT_EQ(stored(K::JEWELS), 15);
     EXPECT_EQ(stored(K::LIFE_POINTS), 5);
@@ -186,7 +188,6 @@ TEST_F(ExchangeDialogsTest, EmptyLifeLeadsToTheExchangeWhichAddsUpToTheCapAndRep
     press(LifeResult::kName, "Window/OKButton");
     EXPECT_FALSE(shown(LifeResult::kName));
     EXPECT_TRUE(shown(LifeOffer::kName));
-    ASSERT_TRUE(frameUntil([this] { return !heartLog().empty(); }));
     EXPECT_EQ(heartLog(), "5|5|exchange");
 
     // With 997 points the exchange stops at 999 and still takes five jewels; the report says
@@ -195,9 +196,9 @@ TEST_F(ExchangeDialogsTest, EmptyLifeLeadsToTheExchangeWhichAddsUpToTheCapAndRep
     store().flush();
     press(LifeOffer::kName, "Window/ExchangeButton");
     press(LifeQuestion::kName, "Window/OKButton");
+    ASSERT_TRUE(settleMenu());
     EXPECT_EQ(stored(K::LIFE_POINTS), 999);
     EXPECT_EQ(stored(K::JEWELS), 10);
-    ASSERT_TRUE(frameUntil([this] { return heartLog() != "5|5|exchange"; }));
     EXPECT_EQ(heartLog(), "5|5|exchange\n2|999|exchange");
     press(LifeResult::kName, "Window/OKButton");
     press(LifeOffer::kName, "BottomButtonSet/CloseButton");
@@ -234,8 +235,7 @@ TEST_F(ExchangeDialogsTest, CoinsRowsAskWithEnoughJewelsAndOfferTheShopWhenShort
         if (asks) {
             EXPECT_EQ(text(CoinsQuestion::kName, "Window/Question"),
                       "コイン×" + std::to_string(1300 * n - 300) + "に交換しますか？");
-            EXPECT_EQ(text(CoinsQuestion::kName, "Window/AmountOfJewels"),
-                      "×" + std::to_string(n));
+            EXPECT_EQ(text(CoinsQuestion::kName, "Window/AmountOfJewels"), "×" + std::to_string(n));
             // Cancel changes nothing and leaves the list open.
             press(CoinsQuestion::kName, "Window/CancelButton");
         } else {
