@@ -10,6 +10,7 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "game/dialogs/ModalLayer_p01_ConfirmPurchasingJewels.h"
+#include "game/dialogs/ModalLayer_u00_error.h"
 #include "game/dialogs/economy/EconomyDialogs.h"
 #include "game/dialogs/economy/ModalLayer_l00_ExchangeJewelsForLifePoints.h"
 #include "game/dialogs/economy/ModalLayer_l01_2_ExchangeJewelsForLifePoints.h"
@@ -205,6 +206,25 @@ TEST_F(ExchangeDialogsTest, EmptyLifeLeadsToTheExchangeWhichAddsUpToTheCapAndRep
     EXPECT_EQ(ModalLayer_Base::zOrderCounts(), 100);
     seconds(0.5f);
     EXPECT_EQ(menu->find("GameMenuScene_jewelsPanel")->getLocalZOrder(), 1);
+}
+
+TEST_F(ExchangeDialogsTest, AFailedLifeReportKeepsTheExchangeAndShowsTheError) {
+    itemSelect(1000, 20, 0);
+    pressPage("Window/GameMenuScene_lifePointsPlusButton");
+    press(LifeOffer::kName, "Window/ExchangeButton");
+    // The server goes away before the exchange is confirmed.
+    server_.stop();
+    press(LifeQuestion::kName, "Window/OKButton");
+    ASSERT_TRUE(settleMenu());
+    EXPECT_EQ(stored(K::LIFE_POINTS), 5);
+    EXPECT_EQ(stored(K::JEWELS), 15);
+    // The error dialog hangs on the menu scene itself.
+    bool error = false;
+    for (engine::Node* child : menu_->getChildren()) {
+        auto* d = dynamic_cast<ModalLayer_u00_error*>(child);
+        error = error || (d && d->isVisible());
+    }
+    EXPECT_TRUE(error);
 }
 
 TEST_F(ExchangeDialogsTest, CoinsRowsAskWithEnoughJewelsAndOfferTheShopWhenShort) {
