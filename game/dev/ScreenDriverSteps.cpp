@@ -318,6 +318,8 @@ ScreenDriver::Table table(const Wish& wish) {
     // dialog first, then the announcement beneath a share dialog.
     addAnnounce(t, wish);
     addAnnouncements(t);
+    // The dialogs over the menu are asked before its pages, which they cover.
+    if (!wish.stopAtMenu) addExchanges(t);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);

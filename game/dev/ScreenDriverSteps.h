@@ -34,6 +34,8 @@ void addAnnouncements(ScreenDriver::Table& table);
 // The dialogs over the menu: last week's result (its prize claimed, then closed) and the
 // share dialog with its Parlo question and notice.
 void addAnnounce(ScreenDriver::Table& table, const Wish& wish);
+// The exchange dialogs over the menu: with no life point left, jewels for life points.
+void addExchanges(ScreenDriver::Table& table);
 
 ScreenDriver::Table table(const Wish& wish);
 
