@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppRoutes.h"
 #include "game/dialogs/PlayDialogs.h"
+#include "game/dialogs/common/CommonDialogs.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
@@ -53,6 +54,8 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
         WebViewScene::pushOver("html/certification/index.html",
                                WebViewScene::WebViewType::LocalFile);
     };
+    // The tutorial, the campaign notice and the settings.
+    CommonDialogs::fill(routes);
     return routes;
 }
 
