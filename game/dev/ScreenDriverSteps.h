@@ -25,6 +25,10 @@ void addTitle(ScreenDriver::Table& table, const Wish& wish);
 // page's close.
 void addMenu(ScreenDriver::Table& table, const Wish& wish);
 
+// The menu's dialogs: the tutorial passed page by page, the campaign notice closed once its
+// page has come, and with QUORVEL_AUTOPLAY_SETTINGS=1 the music turned off and on once.
+void addMenuDialogs(ScreenDriver::Table& table);
+
 ScreenDriver::Table table(const Wish& wish);
 
 }  // namespace ScreenDriverSteps

@@ -200,7 +200,7 @@ def page7():
     body += [art("GameMenuScene", "GameMenuScene_coinIcon", 150, 350, 56), text(250, 366, "600", 44),
              art("GameMenuScene", "GameMenuScene_jewelIcon", 340, 350, 56), text(400, 366, "5", 44)]
     body += [text(100, 240, "+15秒", 32, "#2E9E72"), text(326, 240, "レア", 32, "#F5A623")]
-    body += [finger(136, 186, -20)]
+    body += [finger(462, 186, -20)]
     return page("".join(body), "Tutorial page 7: items chosen before a play add time, score or rare honey")
 
 
