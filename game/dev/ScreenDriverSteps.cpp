@@ -212,8 +212,7 @@ void addMenuDialogs(ScreenDriver::Table& table) {
         s.push_back({std::string("tutorial-") + layout, "next", {}, page + "NextButton", ""});
     }
     // The campaign page is read once it has arrived.
-    s.push_back({"information",
-                 "close",
+    s.push_back({"information", "close",
                  [] {
                      auto* info = ModalLayer_e00_Information::getInstance();
                      return info->getWebView() && !info->getWebView()->isLoading();
@@ -240,9 +239,11 @@ void addMenuDialogs(ScreenDriver::Table& table) {
                      return true;
                  },
                  musicSwitch, ""});
-    s.push_back({"settings", "close", {}, config + "PageContainer/BottomButtonSet/CloseButton", ""});
+    s.push_back(
+        {"settings", "close", {}, config + "PageContainer/BottomButtonSet/CloseButton", ""});
     // Once the tutorial of a first entry has been passed.
-    s.push_back({"ranking", "open the settings", [wantsSettings] {
+    s.push_back({"ranking", "open the settings",
+                 [wantsSettings] {
                      return wantsSettings && !musicTurnedOff &&
                             stored(UserDataKeys::TUTORIAL_FINISHED);
                  },

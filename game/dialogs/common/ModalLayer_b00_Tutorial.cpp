@@ -74,12 +74,10 @@ void ModalLayer_b00_Tutorial::createUI() {
     if (!loadLayout(kName)) return;
     for (const char* name : {"Page1", "Page2"}) {
         const std::string at = std::string(kWindow) + name + "/";
-        setupButton(at + "NextButton", [this](Ref* s, ui::TouchEventType t) {
-            touchEvent_arrowButton(s, t, true);
-        });
-        setupButton(at + "BackButton", [this](Ref* s, ui::TouchEventType t) {
-            touchEvent_arrowButton(s, t, false);
-        });
+        setupButton(at + "NextButton",
+                    [this](Ref* s, ui::TouchEventType t) { touchEvent_arrowButton(s, t, true); });
+        setupButton(at + "BackButton",
+                    [this](Ref* s, ui::TouchEventType t) { touchEvent_arrowButton(s, t, false); });
         setupButton(at + "CloseButton",
                     [this](Ref* s, ui::TouchEventType t) { touchEvent_closeButton(s, t); });
     }
@@ -161,17 +159,17 @@ void ModalLayer_b00_Tutorial::pagesAnimation(bool next) {
     coming->setVisible(true);
     coming->setPosition(d, 0);
     leaving->runAction(EaseBackInOut::create(MoveBy::create(kSlideDuration, {-d, 0})));
-    coming->runAction(Sequence::create(
-        EaseBackInOut::create(MoveBy::create(kSlideDuration, {-d, 0})),
-        CallFunc::create([this, leaving, coming] {
-            leaving->setVisible(false);
-            if (pageNumber != kPages) setDot(leaving, pageNumber, false);
-            removePicture(leaving, pageNumber);
-            coming->setEnabled(true);
-            currentPage = coming;
-            otherPage = leaving;
-            pageNumber = nextNumber_;
-        })));
+    coming->runAction(
+        Sequence::create(EaseBackInOut::create(MoveBy::create(kSlideDuration, {-d, 0})),
+                         CallFunc::create([this, leaving, coming] {
+                             leaving->setVisible(false);
+                             if (pageNumber != kPages) setDot(leaving, pageNumber, false);
+                             removePicture(leaving, pageNumber);
+                             coming->setEnabled(true);
+                             currentPage = coming;
+                             otherPage = leaving;
+                             pageNumber = nextNumber_;
+                         })));
 }
 
 void ModalLayer_b00_Tutorial::close() {

@@ -2,6 +2,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/media/WebView.h"
+#include "game/app/GameConst.h"
+#include "game/scenes/WebViewScene.h"
 
 using namespace engine;
 
@@ -45,6 +47,11 @@ void ModalLayer_e00_Information::showPage() {
     webView->setPosition(kWebViewX, kWebViewY);
     webView->setContentSize({kWebViewWidth, kWebViewHeight});
     webView->setScalesPageToFit(true);
+    // The page's own close button closes the dialog; other commands mean nothing here.
+    webView->setJavascriptInterfaceScheme(GameConst::URLScheme::javascriptFunction);
+    webView->setOnJSCallback([this](WebView*, const std::string& url) {
+        if (WebViewScene::commandOf(url) == "close") close();
+    });
     window->addChild(webView);
     webView->loadURL(URL);
 }
@@ -57,10 +64,10 @@ void ModalLayer_e00_Information::close() {
     ModalLayer_Base::close();
     // After the frame's close-end step (same length, queued after it on the same node).
     if (Node* filter = findUI("BlackFilter")) {
-        filter->runAction(Sequence::create(DelayTime::create(kCloseDuration),
-                                           CallFunc::create([this] {
-                                               if (closed_) closed_();
-                                           })));
+        filter->runAction(
+            Sequence::create(DelayTime::create(kCloseDuration), CallFunc::create([this] {
+                                 if (closed_) closed_();
+                             })));
     } else if (closed_) {
         closed_();
     }

@@ -26,11 +26,10 @@ Label* hiddenLabel(const char* text) {
 
 ui::ControlSwitch* makeSwitch() {
     auto sprite = [](const char* name) { return Sprite::createWithSpriteFrameName(name); };
-    return ui::ControlSwitch::create(sprite("GameMenuScene_controlSwitch_mask.png"),
-                                     sprite("GameMenuScene_controlSwitch_on.png"),
-                                     sprite("GameMenuScene_controlSwitch_off.png"),
-                                     sprite("GameMenuScene_controlSwitch_thumb.png"),
-                                     hiddenLabel("On"), hiddenLabel("Off"));
+    return ui::ControlSwitch::create(
+        sprite("GameMenuScene_controlSwitch_mask.png"),
+        sprite("GameMenuScene_controlSwitch_on.png"), sprite("GameMenuScene_controlSwitch_off.png"),
+        sprite("GameMenuScene_controlSwitch_thumb.png"), hiddenLabel("On"), hiddenLabel("Off"));
 }
 
 // Stores one on/off setting and sets its volume at once.
@@ -77,24 +76,22 @@ void ModalLayer_j00_Config::createUI() {
         control->retain();
         control->setName(kSwitchNames[i]);
         window->addChild(control, kSwitchDepth, i);
-        if (Node* place = findUI(std::string(kWindow) + "GameMenuScene_controlSwitchBG_" +
-                                 std::to_string(i)))
+        if (Node* place =
+                findUI(std::string(kWindow) + "GameMenuScene_controlSwitchBG_" + std::to_string(i)))
             control->setPosition(place->getPosition());
         control->setAnchorPoint({0.5f, 0.5f});
         switches.push_back(control);
     }
     const SettingsStore& store = SettingsStore::getInstance();
     if (!switches.empty()) {
-        switches[0]->addEventListener([this](Ref* s, ui::ControlSwitch::EventType e) {
-            valueChanged_BGM(s, e);
-        });
+        switches[0]->addEventListener(
+            [this](Ref* s, ui::ControlSwitch::EventType e) { valueChanged_BGM(s, e); });
         switches[0]->setOn(
             store.getBoolForKey(UserDataKeys::BGM_CONFIG, UserDataKeys::BGM_CONFIG_DEFAULT));
     }
     if (switches.size() > 1) {
-        switches[1]->addEventListener([this](Ref* s, ui::ControlSwitch::EventType e) {
-            valueChanged_SE(s, e);
-        });
+        switches[1]->addEventListener(
+            [this](Ref* s, ui::ControlSwitch::EventType e) { valueChanged_SE(s, e); });
         switches[1]->setOn(
             store.getBoolForKey(UserDataKeys::SE_CONFIG, UserDataKeys::SE_CONFIG_DEFAULT));
     }
@@ -126,8 +123,7 @@ void ModalLayer_j00_Config::close() {
 void ModalLayer_j00_Config::valueChanged_BGM(Ref* sender, ui::ControlSwitch::EventType event) {
     auto* control = dynamic_cast<ui::ControlSwitch*>(sender);
     if (event != ui::ControlSwitch::EventType::ValueChanged || !control) return;
-    applySwitch(UserDataKeys::BGM_CONFIG, control->isOn(),
-                &AudioSystem::setBackgroundMusicVolume);
+    applySwitch(UserDataKeys::BGM_CONFIG, control->isOn(), &AudioSystem::setBackgroundMusicVolume);
 }
 
 void ModalLayer_j00_Config::valueChanged_SE(Ref* sender, ui::ControlSwitch::EventType event) {
