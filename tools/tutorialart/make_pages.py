@@ -125,8 +125,8 @@ def page1():
 
 def page2():
     # Merging: 2 + 4 released below ten becomes one 6.
-    body = [chain([(80, 170), (190, 170)]), ball(2, 80, 170, 96, True), ball(4, 190, 170, 96, True),
-            finger(196, 176, -10), arrow(262, 170, 330, 170), ball(6, 420, 170, 120),
+    body = [chain([(64, 160), (196, 160)]), ball(2, 64, 160, 96, True), ball(4, 196, 160, 96, True),
+            finger(226, 200, -25), arrow(262, 170, 330, 170), ball(6, 420, 170, 120),
             burst(420, 170, 80, "none"), ball(9, 120, 312, 76, opacity=0.55),
             ball(1, 400, 320, 76, opacity=0.55)]
     body += [text(260, 392, "2 + 4 = 6", 52)]
@@ -155,8 +155,8 @@ def page4():
             finger(262, 204, -10)]
     for n, (x, y) in zip((3, 7, 1, 9, 5, 2), ((84, 110), (436, 110), (60, 270), (460, 270), (150, 370), (370, 370))):
         body.append(ball(n, x, y, 72))
-    body += ['<path d="M120 66 Q180 30 230 60" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round" stroke-dasharray="2 14"/>' % BROWN,
-             '<path d="M400 346 Q340 392 290 370" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round" stroke-dasharray="2 14"/>' % BROWN]
+    body += ['<path d="M190 66 Q260 40 330 66" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round" stroke-dasharray="2 14"/>' % BROWN,
+             '<path d="M330 340 Q260 366 190 340" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round" stroke-dasharray="2 14"/>' % BROWN]
     body += [text(260, 420, "1秒", 40)]
     return page("".join(body), "Tutorial page 4: holding the hole for one second shuffles the honey")
 

@@ -84,7 +84,8 @@ TEST_F(ConfigTest, MusicOffSilencesAtOnceAndStaysOffAfterARestart) {
     again.setFirstScene([&second] { return FrameTestScene::make(&second); });
     ASSERT_TRUE(again.applicationDidFinishLaunching());
     EXPECT_FLOAT_EQ(engine::AudioSystem::getInstance().getBackgroundMusicVolume(), 0.0f);
-    EXPECT_FALSE(engine::SettingsStore::getInstance().getBoolForKey(UserDataKeys::BGM_CONFIG, true));
+    EXPECT_FALSE(
+        engine::SettingsStore::getInstance().getBoolForKey(UserDataKeys::BGM_CONFIG, true));
 }
 
 TEST_F(ConfigTest, EffectsSwitchStoresAndAppliesItsOwnSetting) {

@@ -17,7 +17,8 @@ class InformationTest : public dialogtest::DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        Information::URL = std::string("file://") + QUORVEL_ASSET_DIR + "/html/agreement/index.html";
+        Information::URL =
+            std::string("file://") + QUORVEL_ASSET_DIR + "/html/agreement/index.html";
     }
     engine::Node* view(Information* info) {
         return info->findUI(std::string("PageContainer/Window/") + Information::kWebViewName);
@@ -105,8 +106,7 @@ TEST_F(InformationOnMenuTest, DueWhenLastOpenedYesterdayNotWhenOpenedToday) {
         EXPECT_EQ(dialog && dialog->isVisible(), c.shown);
         if (c.shown) {
             // The open is the new "last opened", and the campaign page is the configured one.
-            EXPECT_GE(store().getIntegerForKey(menutest::K::LAST_OPEN_INFORMATION),
-                      menutest::kNow);
+            EXPECT_GE(store().getIntegerForKey(menutest::K::LAST_OPEN_INFORMATION), menutest::kNow);
             auto* web = Information::getInstance()->getWebView();
             ASSERT_NE(web, nullptr);
             EXPECT_TRUE(frameUntil([web] { return !web->isLoading() && !web->getURL().empty(); }));

@@ -51,9 +51,12 @@ TEST_F(TutorialTest, EachPageOffersItsOwnButtonsAndDots) {
         const char* dots;
         const char* index;
     } pages[] = {
-        {1, true, false, false, true, "o.....", "1/6"}, {2, true, true, false, true, ".o....", "2/6"},
-        {3, true, true, false, true, "..o...", "3/6"},  {4, true, true, false, true, "...o..", "4/6"},
-        {5, true, true, false, true, "....o.", "5/6"},  {6, true, true, false, true, ".....o", "6/6"},
+        {1, true, false, false, true, "o.....", "1/6"},
+        {2, true, true, false, true, ".o....", "2/6"},
+        {3, true, true, false, true, "..o...", "3/6"},
+        {4, true, true, false, true, "...o..", "4/6"},
+        {5, true, true, false, true, "....o.", "5/6"},
+        {6, true, true, false, true, ".....o", "6/6"},
         {7, false, true, true, false, nullptr, ""},
     };
     Tutorial* tutorial = openTutorial();
