@@ -12,7 +12,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 export QUORVEL_SERVER_ROOT="http://127.0.0.1:$port/"
 
 log="$work/first.txt"
-QUORVEL_AUTOPLAY_SETTINGS=1 "$game" --headless --renderer null --autoplay --frames 3000 --seed 1 \
+# The run ends by itself after one play, once its score page is closed: the bot waits on the
+# screens, so a slow server costs frames, not the result.
+QUORVEL_AUTOPLAY_SETTINGS=1 "$game" --headless --renderer null --autoplay --loops 1 --frames 40000 --seed 1 \
   --now 1798000000 --config "$config" --data-dir "$work/data" > "$log" 2>&1 ||
   fail "the first run exited with an error: $(tail -n 20 "$log")"
 [ "$(grep -c '^autoplay: tutorial-Page[12]: next (frame [0-9]*)$' "$log")" = 6 ] ||
@@ -21,6 +23,7 @@ grep -q '^autoplay: tutorial-Page[12]: close (frame [0-9]*)$' "$log" || fail "th
 for step in 'settings: turn the music off' 'settings: turn the music on' 'settings: close'; do
   grep -q "^autoplay: $step (frame [0-9]*)$" "$log" || fail "no step \"$step\": $(cat "$log")"
 done
+tail -n 1 "$log" | grep -q '^autoplay: ranking: end after 1 plays' || fail "the first run did not end by itself: $(tail -n 5 "$log")"
 settings="$work/data/settings.json"
 grep -q '"tutorialFinished":{"bool":true}' "$settings" || fail "the tutorial is not marked as seen"
 grep -q '"bgmConfig":{"bool":true}' "$settings" || fail "the music is not back on"
@@ -28,7 +31,7 @@ grep -q '"bgmConfig":{"bool":true}' "$settings" || fail "the music is not back o
 # The bot stops at the menu this time: whatever shows there stays, and the scene says what.
 log="$work/second.txt"
 QUORVEL_AUTOPLAY_STOP=menu "$game" --headless --renderer null --autoplay --frames 1500 --seed 1 \
-  --now 1798100000 --config "$config" --data-dir "$work/data" --dump-scene "$work/dump.txt" \
+  --now 1798000600 --config "$config" --data-dir "$work/data" --dump-scene "$work/dump.txt" \
   > "$log" 2>&1 || fail "the second run exited with an error: $(tail -n 20 "$log")"
 grep -q 'leading on to the menu' "$log" || fail "the second run did not reach the menu: $(cat "$log")"
 grep -q 'GameMenuPage_g00_Ranking' "$work/dump.txt" || fail "no ranking page in the dump"

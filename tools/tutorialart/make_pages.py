@@ -163,14 +163,17 @@ def page4():
 
 def page5():
     # Fever: quick chains fill the gauge; fever doubles points and adds time.
-    body = ['<g transform="translate(117 40)">%s%s</g>'
-            % (art("GameMainScene", "GameMainScene_chainPtMeter_out", 143, 20, 286),
-               art("GameMainScene", "GameMainScene_chainPtMeterLight_in", 143, 20, 286)),
+    body = ['<defs><linearGradient id="gauge" x1="0" x2="1"><stop offset="0" stop-color="#FFC83D"/>'
+            '<stop offset="1" stop-color="#FF7A8A"/></linearGradient></defs>'
+            '<rect x="110" y="30" width="300" height="34" rx="17" fill="#FFF4D6" stroke="%s" stroke-width="5"/>'
+            '<rect x="116" y="36" width="288" height="22" rx="11" fill="url(#gauge)"/>'
+            '<path d="M130 40 H360" stroke="#FFFFFF" stroke-width="5" stroke-linecap="round" opacity="0.6"/>' % BROWN,
             art("GameMainScene", "GameMainScene_feverRays", 260, 210, 300, 0.9),
             text(260, 200, "FEVER!", 72, "#FF7A8A", "#FFFFFF", 10),
             text(160, 300, "×2", 64, "#F5A623"),
             art("ModalLayer", "ModalLayer_clock", 330, 282, 64),
             text(400, 304, "+5", 56, "#2E9E72")]
+    body += [chain([(110, 380), (180, 380)], 12), chain([(340, 380), (410, 380)], 12)]
     body += [ball(n, x, 380, 64, True) for n, x in ((4, 110), (6, 180))]
     body += [ball(n, x, 380, 64, True) for n, x in ((3, 340), (7, 410))]
     body += [text(260, 394, "コンボ", 30)]
