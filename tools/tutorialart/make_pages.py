@@ -115,7 +115,7 @@ def page1():
     # Chains to ten: 3 + 5 + 2 traced and vanishing.
     pts = [(110, 170), (230, 120), (350, 180)]
     body = [ball(7, 420, 90, 80, opacity=0.6), ball(4, 90, 300, 80, opacity=0.6),
-            ball(8, 470, 290, 80, opacity=0.6), ball(6, 300, 300, 80, opacity=0.6),
+            ball(8, 70, 70, 80, opacity=0.6), ball(6, 300, 300, 80, opacity=0.6),
             chain(pts)]
     body += [ball(n, x, y, 96, selected=True) for n, (x, y) in zip((3, 5, 2), pts)]
     body += [burst(440, 180, 36), finger(380, 212, -25)]
@@ -203,7 +203,7 @@ def page7():
     body += [art("GameMenuScene", "GameMenuScene_coinIcon", 150, 350, 56), text(250, 366, "600", 44),
              art("GameMenuScene", "GameMenuScene_jewelIcon", 340, 350, 56), text(400, 366, "5", 44)]
     body += [text(100, 240, "+15秒", 32, "#2E9E72"), text(326, 240, "レア", 32, "#F5A623")]
-    body += [finger(462, 186, -20)]
+    body += [finger(439, 178, 15)]
     return page("".join(body), "Tutorial page 7: items chosen before a play add time, score or rare honey")
 
 
