@@ -58,9 +58,9 @@ def chain(points, width=20):
             % (d, width + 10, d, width))
 
 
-def finger(x, y, angle=-20):
+def finger(x, y, angle=-20, scale=1.0):
     """A pointing finger whose tip touches (x, y)."""
-    return ('<g transform="translate(%d %d) rotate(%d)">'
+    return ('<g transform="translate(%d %d) rotate(%d) scale(%.2f)">'
             '<circle cx="0" cy="0" r="22" fill="none" stroke="#FFFFFF" stroke-width="5" opacity="0.9"/>'
             '<circle cx="0" cy="0" r="34" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.5"/>'
             '<path d="M-11 4 Q-12 -6 0 -6 Q12 -6 11 4 L12 50 Q26 44 34 54 Q44 52 48 62 Q58 62 58 76 '
@@ -68,7 +68,7 @@ def finger(x, y, angle=-20):
             'fill="#FFE3C4" stroke="%s" stroke-width="5" stroke-linejoin="round"/>'
             '<path d="M12 52 L12 74 M34 56 L34 76" stroke="%s" stroke-width="3" stroke-linecap="round" opacity="0.5"/>'
             '<path d="M-4 6 Q0 2 4 6" stroke="#FFFFFF" stroke-width="3" fill="none" opacity="0.8"/>'
-            '</g>' % (x, y, angle, BROWN, BROWN))
+            '</g>' % (x, y, angle, scale, BROWN, BROWN))
 
 
 def arrow(x1, y1, x2, y2):
@@ -193,18 +193,23 @@ def page6():
 
 
 def page7():
-    # Items: chosen before the play for more time, score or rare honey.
+    # Items: chosen before the play for coins or jewels, each with its price under it, then start.
     body = []
-    for i, (item, x, checked) in enumerate(((5, 100, True), (0, 213, False), (6, 326, True), (7, 439, False))):
-        body.append(art("GameMenuScene", "GameMenuScene_itemBox", x, 150, 104))
-        body.append(art("GameMenuScene", "GameMenuScene_item%d" % item, x, 150, 70))
+    items = ((5, 100, True, "jewel", "5"), (0, 213, False, "coin", "600"),
+             (6, 326, True, "jewel", "10"), (7, 439, False, "jewel", "10"))
+    for item, x, checked, currency, price in items:
+        body.append(art("GameMenuScene", "GameMenuScene_itemBox", x, 120, 104))
+        body.append(art("GameMenuScene", "GameMenuScene_item%d" % item, x, 120, 70))
         if checked:
-            body.append(art("GameMenuScene", "GameMenuScene_itemCheck", x, 150, 104))
-    body += [art("GameMenuScene", "GameMenuScene_coinIcon", 150, 350, 56), text(250, 366, "600", 44),
-             art("GameMenuScene", "GameMenuScene_jewelIcon", 340, 350, 56), text(400, 366, "5", 44)]
-    body += [text(100, 240, "+15秒", 32, "#2E9E72"), text(326, 240, "レア", 32, "#F5A623")]
-    body += [finger(439, 178, 15)]
-    return page("".join(body), "Tutorial page 7: items chosen before a play add time, score or rare honey")
+            body.append(art("GameMenuScene", "GameMenuScene_itemCheck", x, 120, 104))
+        body.append(art("GameMenuScene", "GameMenuScene_itemCostsBase", x, 200, 104))
+        icon = "GameMenuScene_coinIcon" if currency == "coin" else "GameMenuScene_jewelIcon"
+        body.append(art("GameMenuScene", icon, x - 30, 200, 28))
+        body.append(text(x + 14, 210, price, 28, TEXT, "#FFFFFF", 6))
+    body += [text(100, 262, "+15秒", 30, "#2E9E72"), text(326, 262, "レア", 30, "#F5A623")]
+    body += [art("GameMenuScene", "GameMenuScene_button_green", 260, 350, 220),
+             text(260, 364, "スタート", 38, "#FFFFFF", "#2E7D4F", 6), finger(352, 368, -55, 0.75)]
+    return page("".join(body), "Tutorial page 7: items chosen before a play for coins or jewels add time, score or rare honey")
 
 
 def header():
