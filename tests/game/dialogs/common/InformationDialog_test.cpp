@@ -1,11 +1,13 @@
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/media/WebView.h"
 #include "game/app/AppConfig.h"
 #include "game/dialogs/DialogFixture.h"
 #include "game/dialogs/common/CommonDialogs.h"
 #include "game/dialogs/common/ModalLayer_e00_Information.h"
+#include "game/menu/GameMenuPage_g00_Ranking.h"
 #include "game/menu/GameMenuSceneRoutes.h"
 #include "game/menu/MenuFixture.h"
 
@@ -118,6 +120,47 @@ TEST_F(InformationOnMenuTest, DueWhenLastOpenedYesterdayNotWhenOpenedToday) {
             EXPECT_FALSE(dialog->isVisible());
         }
     }
+    AppConfig::instance().unset("campaign_url");
+}
+
+TEST_F(InformationOnMenuTest, LastWeeksResultWaitsUntilTheNoticeHasGone) {
+    // A new week on the server for the demo player who played last week, and a notice due.
+    startServer(true);
+    profile(1000, 50);
+    store().setStringForKey(menutest::K::USER_ID, "100001");
+    store().setBoolForKey(menutest::K::IS_PL_USER, true);
+    store().setIntegerForKey(menutest::K::WEEKLY_HIGH_SCROE, 3200);
+    store().setIntegerForKey(menutest::K::SELF_RANKING, 2);
+    store().setIntegerForKey(menutest::K::LAST_OPEN_INFORMATION, 0);
+    store().flush();
+    LocalDatabase::reset();
+    LocalDatabase::writeContacts({"pl_hana", "100001", "はな", ""},
+                                 {{"pl_kuma", "100003", "くまきち", ""}});
+    LocalDatabase::markInstalled({"pl_kuma"});
+    GameConst::restartFlag = true;
+    AppConfig::instance().set("campaign_url", "about:blank");
+    int results = 0;
+    GameMenuSceneRoutes routes;
+    CommonDialogs::fill(routes);
+    routes.resultOfLastWeeklyRanking =
+        [&results](engine::Node*, int, const std::vector<Replies::RankingRow>&) { ++results; };
+    GameMenuScene* menu = openMenu(GameScene_Base::SceneType::Title,
+                                   GameScene_Base::MenuPageType::Ranking, {}, std::move(routes));
+    ASSERT_TRUE(settleMenu());
+    seconds(2);
+    ASSERT_TRUE(settleMenu());
+    Information* info = Information::getInstance();
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_EQ(results, 0);  // the ranking page asked for it, but the notice is in front
+
+    info->close();
+    seconds(0.2f);
+    EXPECT_EQ(results, 0);  // still lifting out
+    seconds(0.4f);
+    ASSERT_TRUE(settleMenu());
+    frame();
+    EXPECT_EQ(results, 1);
+    EXPECT_FALSE(menu->getRankingPage()->getOpenFlagForModalLayer_f00_ResultOfLastWeeklyRanking());
     AppConfig::instance().unset("campaign_url");
 }
 
