@@ -3,6 +3,7 @@
 // player gets her profile and her friends written locally, as a login would leave them; the
 // ranking itself comes from the server.
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,13 +176,15 @@ engine::Scene* createTutorial(const AppRoutes& app) {
     return scene;
 }
 
-// The settings over the ranking page, with the music turned off as the player's touch would.
-engine::Scene* createConfig(const AppRoutes& app) {
+// The settings over the ranking page, once they have landed: `step` does what the player's
+// touch would.
+engine::Scene* createConfigThen(const AppRoutes& app,
+                                std::function<void(ModalLayer_j00_Config&)> step) {
     engine::Scene* scene = createQuietMenu(app, true);
     GameMenuScene* menu = menuOf(scene);
     if (!menu) return scene;
     menu->schedule(
-        [menu](float) {
+        [menu, step = std::move(step)](float) {
             GameMenuPage_g00_Ranking* ranking = menu->getRankingPage();
             ModalLayer_j00_Config* config = ModalLayer_j00_Config::getInstance();
             if (!config || !config->isVisible()) {
@@ -191,12 +194,30 @@ engine::Scene* createConfig(const AppRoutes& app) {
             }
             if (!config->isEnabled() || config->getSwitches().empty()) return;
             menu->unschedule("MenuSceneLaunch_config");
-            engine::ui::ControlSwitch* music = config->getSwitches().front();
-            music->setOn(false, true);
-            config->valueChanged_BGM(music, engine::ui::ControlSwitch::EventType::ValueChanged);
+            step(*config);
         },
         "MenuSceneLaunch_config");
     return scene;
+}
+
+engine::Scene* createConfig(const AppRoutes& app) {
+    return createConfigThen(app, [](ModalLayer_j00_Config& config) {
+        engine::ui::ControlSwitch* music = config.getSwitches().front();
+        music->setOn(false, true);
+        config.valueChanged_BGM(music, engine::ui::ControlSwitch::EventType::ValueChanged);
+    });
+}
+
+engine::Scene* createNews(const AppRoutes& app) {
+    return createConfigThen(app, [](ModalLayer_j00_Config& config) {
+        config.touchEvent_newsButton(nullptr, engine::ui::TouchEventType::Ended);
+    });
+}
+
+engine::Scene* createHelp(const AppRoutes& app) {
+    return createConfigThen(app, [](ModalLayer_j00_Config& config) {
+        config.touchEvent_helpButton(nullptr, engine::ui::TouchEventType::Ended);
+    });
 }
 
 const SceneRegistration registration("menu", createMenu);
@@ -204,5 +225,7 @@ const SceneRegistration itemSelectRegistration("menu-items", createItemSelect);
 const SceneRegistration scoreRegistration("menu-score", createScore);
 const SceneRegistration tutorialRegistration("menu-tutorial", createTutorial);
 const SceneRegistration configRegistration("menu-config", createConfig);
+const SceneRegistration newsRegistration("menu-news", createNews);
+const SceneRegistration helpRegistration("menu-help", createHelp);
 
 }  // namespace
