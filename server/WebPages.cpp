@@ -66,31 +66,105 @@ std::string honeyPage(std::string_view title, std::string_view body) {
     return out;
 }
 
+namespace {
+
+// The game's own pages as the game's web view draws them: it reads inline styles, not style
+// sheets, so every block carries its colours.
+std::string gameStylePage(std::string_view title, std::string_view body) {
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=640\"><title>";
+    out += htmlEscape(title);
+    out +=
+        "</title></head><body style=\"background-color:#FFF4D6; color:#936B44\">"
+        "<h1 style=\"text-align:center; color:#FFFFFF; background-color:#F5A623; "
+        "padding:12px\">";
+    out += htmlEscape(title);
+    out += "</h1>";
+    out += body;
+    out += "</body></html>\n";
+    return out;
+}
+
+// One card: a coloured heading over a white block of text (already HTML).
+std::string card(std::string_view heading, std::string_view html) {
+    std::string out = "<div style=\"background-color:#FFFFFF; padding:12px; margin:12px\">";
+    out += "<h3 style=\"color:#F5A623\">";
+    out += htmlEscape(heading);
+    out += "</h3>";
+    out += html;
+    out += "</div>";
+    return out;
+}
+
+std::string closeLink() {
+    return std::string(
+               "<p style=\"text-align:center\"><a class=\"button\" "
+               "style=\"background-color:#F5A623\" href=\"") +
+           kClose + "\">閉じる</a></p>";
+}
+
+std::string newsPage() {
+    return gameStylePage(
+        "お知らせ",
+        card("2026/12/21 冬のはちみつ祭り",
+             "<p>はちみつの森に冬がやってきました！12月28日までの毎週ランキングで上位3人に入ると、"
+             "いつもより多くのコインがもらえます。</p>") +
+            card("2026/12/14 新しいアイテム",
+                 "<p>「4チェイン以上でレアハニー出現」のアイテムを追加しました。"
+                 "4つつなげて消すだけで、レアハニーが残ります。</p>") +
+            card("2026/12/07 メンテナンスのお知らせ",
+                 "<p>12月10日 4:00〜6:00 にサーバーのメンテナンスを行います。"
+                 "この間はランキングとメールボックスが使えません。</p>") +
+            closeLink());
+}
+
+std::string helpPage() {
+    return gameStylePage(
+        "ヘルプ",
+        card("あそびかた",
+             "<p>数字のハニーをなぞってつなげ、合計をちょうど10にすると消えます。"
+             "10をこえるハニーはつなげられません。</p>") +
+            card("まとめる",
+                 "<p>10より小さいところで指をはなすと、つなげたハニーが最後のハニーにまとまり、"
+                 "合計の数字になります。</p>") +
+            card("レアハニー",
+                 "<p>5個以上つなげて消すと、最後のハニーがレアハニーになります。"
+                 "タップすると、ほかのハニーの数字が1〜3下がり、0になったハニーは消えます。</p>") +
+            card("穴とシャッフル",
+                 "<p>まん中の穴を1秒おしつづけると、ハニーがぜんぶ入れかわります。</p>") +
+            card("フィーバーと必殺技",
+                 "<p>つづけて消すとフィーバーゲージがたまり、フィーバー中は得点が2倍、"
+                 "時間が5秒のびます。消すほど必殺技メーターがたまり、満タンでくまのボタンを"
+                 "タップすると、たくさんのハニーをまとめて消せます。</p>") +
+            card("ライフ",
+                 "<p>1回のプレイでライフを1つ使います。ライフは15分ごとに1つ、5つまで回復します。"
+                 "ジュエルとの交換や友だちからのプレゼントでもふえます。</p>") +
+            card("ランキング",
+                 "<p>友だちとのランキングは毎週月曜0時に新しくなり、上位3人にはコインが届きます。</"
+                 "p>") +
+            closeLink());
+}
+
+std::string campaignPage() {
+    return gameStylePage(
+        "ウィンターキャンペーン",
+        "<p style=\"text-align:center\"><img src=\"/static/icon.png\" width=\"96\" "
+        "height=\"96\"></p>" +
+            card("12/21〜12/28 毎日プレゼント",
+                 "<p>期間中は毎日、メールボックスにライフが1つ届きます。"
+                 "毎日ログインして受け取ってね！</p>") +
+            card("ハイスコアでジュエル",
+                 "<p>期間中にハイスコアを出すと、ジュエルを5つプレゼント！</p>") +
+            closeLink());
+}
+
+}  // namespace
+
 std::string gamePage(std::string_view name) {
-    if (name == "news")
-        return honeyPage("お知らせ",
-                         "<section><h2>2026/12/21</h2><p>はちみつの森に冬がやってきました。"
-                         "今週のランキングで上位に入ると、コインがもらえます！</p></section>"
-                         "<section><h2>2026/12/14</"
-                         "h2><p>レアハニーが出やすくなるアイテムを追加しました。</p></section>" +
-                             closeButton());
-    if (name == "help")
-        return honeyPage(
-            "ヘルプ",
-            "<section><h2>あそびかた</"
-            "h2><p>数字のハニーボールをなぞってつなげ、合計をちょうど10にすると消えます。"
-            "10より小さいところで指をはなすと、最後のボールにまとまります。</p></section>"
-            "<section><h2>ライフ</"
-            "h2><p>1回のプレイでライフを1つ使います。ライフは15分ごとに1つ、5つまで回復します。</p>"
-            "</section><section><h2>ランキング</h2><p>ランキングは毎週月曜0時頃に更新されます。</"
-            "p></section>" +
-                closeButton());
-    if (name == "campaign")
-        return honeyPage("キャンペーン",
-                         "<section><h2>ウィンターキャンペーン</"
-                         "h2><p>期間中、メールボックスに毎日プレゼントが届きます。"
-                         "毎日ログインして受け取ってね！</p></section>" +
-                             closeButton());
+    if (name == "news") return newsPage();
+    if (name == "help") return helpPage();
+    if (name == "campaign") return campaignPage();
     if (name == "agreement")
         return honeyPage(
             "利用規約",

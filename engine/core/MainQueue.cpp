@@ -3,8 +3,10 @@
 namespace engine {
 
 MainQueue& MainQueue::instance() {
-    static MainQueue queue;
-    return queue;
+    // Never destroyed: a worker whose transfer ends while the process is exiting still posts
+    // its reply here after the statics have been torn down.
+    static MainQueue* queue = new MainQueue;
+    return *queue;
 }
 
 void MainQueue::post(std::function<void()> task) {

@@ -162,6 +162,14 @@ void WebView::onExit() {
     Node::onExit();
 }
 
+void WebView::visit(Renderer& renderer, const AffineTransform& parentTransform,
+                    std::uint8_t parentOpacity, Color3B parentColor) {
+    const AffineTransform toWorld = parentTransform * getNodeToParentTransform();
+    ui::ClipRenderer clipped(renderer, ui::ClipRenderer::worldRect(toWorld, getContentSize()),
+                             clipBuffers_);
+    Node::visit(clipped, parentTransform, parentOpacity, parentColor);
+}
+
 void WebView::setJavascriptInterfaceScheme(const std::string& scheme) {
     std::string s;
     for (char c : scheme) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

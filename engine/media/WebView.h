@@ -8,6 +8,7 @@
 
 #include "engine/media/WebPageLayout.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/ClipRenderer.h"
 
 namespace engine {
 
@@ -80,6 +81,10 @@ class WebView : public Node {
     void setContentSize(const Size& size) override;
     void onEnter() override;
     void onExit() override;
+    // The page is drawn cut to the view's rectangle: a block half scrolled out of the view
+    // shows only its inside half, as in a browser's window.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform,
+               std::uint8_t parentOpacity = 255, Color3B parentColor = Color3B::white()) override;
 
   private:
     void requestNavigation(const std::string& url, bool fromPage);
@@ -111,6 +116,7 @@ class WebView : public Node {
     DrawNode* background_ = nullptr;
     EventListenerTouchOneByOne* listener_ = nullptr;
     bool dragging_ = false;
+    ui::ClipRenderer::Buffers clipBuffers_;  // kept from frame to frame
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ constexpr DerivedAddress kDerivedAddresses[] = {
     {"icon_url", "static/icon.png"},
     {"news_url", "quorvel/news"},
     {"help_url", "quorvel/faq"},
+    {"campaign_url", "campaign/"},
     {"parlo_coop_url", "parlo/inapp/coop.php?app_id=quorvel"},
     {"parlo_install_url", "store/parlo"},
     {"line_install_url", "store/line"},

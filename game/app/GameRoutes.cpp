@@ -7,6 +7,7 @@
 #include "game/dialogs/announce/ModalLayer_f00_ResultOfLastWeeklyRanking.h"
 #include "game/dialogs/announce/ModalLayer_i08_MakeKnownToFriends.h"
 #include "game/dialogs/announce/RankingBonusOpener.h"
+#include "game/dialogs/common/CommonDialogs.h"
 #include "game/dialogs/economy/EconomyDialogs.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
@@ -71,6 +72,8 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
     // The exchanges and the empty-life notice; the life offer's request for life from friends
     // opens nothing until that dialog is handed in.
     EconomyDialogs::fill(routes);
+    // The tutorial, the campaign notice and the settings.
+    CommonDialogs::fill(routes);
     return routes;
 }
 

@@ -2,6 +2,8 @@
 // the player is the demo world's messenger player はな. An installation without a registered
 // player gets her profile and her friends written locally, as a login would leave them; the
 // ranking itself comes from the server.
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "game/app/UserData.h"
 #include "game/app/UserDataKeys.h"
 #include "game/dev/SceneRegistry.h"
+#include "game/dialogs/common/ModalLayer_b00_Tutorial.h"
+#include "game/dialogs/common/ModalLayer_j00_Config.h"
+#include "game/menu/GameMenuPage_g00_Ranking.h"
 #include "game/menu/GameMenuPage_h00_ItemSelect.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/net/LocalDatabase.h"
@@ -129,8 +134,98 @@ engine::Scene* createScore(const AppRoutes& app) {
                                                            record, launchRoutes(app)));
 }
 
+GameMenuScene* menuOf(engine::Scene* scene) {
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<GameMenuScene*>(scene->getChildren().front());
+}
+
+// The menu for looking at one of its dialogs: the demo player, with the campaign notice
+// already seen today so that it stays away.
+engine::Scene* createQuietMenu(const AppRoutes& app, bool tutorialSeen) {
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    if (store.getStringForKey(K::USER_ID).empty()) writeDemoPlayer();
+    store.setBoolForKey(K::TUTORIAL_FINISHED, tutorialSeen);
+    store.setIntegerForKey(K::LAST_OPEN_INFORMATION,
+                           static_cast<int>(engine::Clock::instance().nowSeconds()));
+    store.flush();
+    return createMenu(app);
+}
+
+// The tutorial of a first entry, turned with its next arrow up to the page named by
+// QUORVEL_PREVIEW_PAGE (1 to 7, page 1 without it), each turn once the page before has come
+// to rest.
+engine::Scene* createTutorial(const AppRoutes& app) {
+    const char* wanted = std::getenv("QUORVEL_PREVIEW_PAGE");
+    int target = wanted ? std::atoi(wanted) : 1;
+    if (target < 1 || target > ModalLayer_b00_Tutorial::kPages) target = 1;
+    engine::Scene* scene = createQuietMenu(app, false);
+    GameMenuScene* menu = menuOf(scene);
+    if (!menu) return scene;
+    menu->schedule(
+        [menu, target](float) {
+            ModalLayer_b00_Tutorial* tutorial = ModalLayer_b00_Tutorial::getInstance();
+            if (!tutorial || !tutorial->isVisible() || !tutorial->isEnabled()) return;
+            if (!tutorial->getCurrentPage() || !tutorial->getCurrentPage()->isEnabled()) return;
+            if (tutorial->getPageNumber() >= target) {
+                menu->unschedule("MenuSceneLaunch_tutorial");
+                return;
+            }
+            tutorial->updatePages(true);
+        },
+        "MenuSceneLaunch_tutorial");
+    return scene;
+}
+
+// The settings over the ranking page, once they have landed: `step` does what the player's
+// touch would.
+engine::Scene* createConfigThen(const AppRoutes& app,
+                                std::function<void(ModalLayer_j00_Config&)> step) {
+    engine::Scene* scene = createQuietMenu(app, true);
+    GameMenuScene* menu = menuOf(scene);
+    if (!menu) return scene;
+    menu->schedule(
+        [menu, step = std::move(step)](float) {
+            GameMenuPage_g00_Ranking* ranking = menu->getRankingPage();
+            ModalLayer_j00_Config* config = ModalLayer_j00_Config::getInstance();
+            if (!config || !config->isVisible()) {
+                if (ranking && ranking->isVisible() && ranking->isEnabled())
+                    ranking->openModalLayer_j00_Config();
+                return;
+            }
+            if (!config->isEnabled() || config->getSwitches().empty()) return;
+            menu->unschedule("MenuSceneLaunch_config");
+            step(*config);
+        },
+        "MenuSceneLaunch_config");
+    return scene;
+}
+
+engine::Scene* createConfig(const AppRoutes& app) {
+    return createConfigThen(app, [](ModalLayer_j00_Config& config) {
+        engine::ui::ControlSwitch* music = config.getSwitches().front();
+        music->setOn(false, true);
+        config.valueChanged_BGM(music, engine::ui::ControlSwitch::EventType::ValueChanged);
+    });
+}
+
+engine::Scene* createNews(const AppRoutes& app) {
+    return createConfigThen(app, [](ModalLayer_j00_Config& config) {
+        config.touchEvent_newsButton(nullptr, engine::ui::TouchEventType::Ended);
+    });
+}
+
+engine::Scene* createHelp(const AppRoutes& app) {
+    return createConfigThen(app, [](ModalLayer_j00_Config& config) {
+        config.touchEvent_helpButton(nullptr, engine::ui::TouchEventType::Ended);
+    });
+}
+
 const SceneRegistration registration("menu", createMenu);
 const SceneRegistration itemSelectRegistration("menu-items", createItemSelect);
 const SceneRegistration scoreRegistration("menu-score", createScore);
+const SceneRegistration tutorialRegistration("menu-tutorial", createTutorial);
+const SceneRegistration configRegistration("menu-config", createConfig);
+const SceneRegistration newsRegistration("menu-news", createNews);
+const SceneRegistration helpRegistration("menu-help", createHelp);
 
 }  // namespace

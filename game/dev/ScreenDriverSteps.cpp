@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/media/WebView.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
 #include "game/app/ItemSetInfo.h"
@@ -19,6 +20,9 @@
 #include "game/dialogs/announce/ModalLayer_i08_3_MakeKnownToFriends.h"
 #include "game/dialogs/announce/ModalLayer_i08_MakeKnownToFriends.h"
 #include "game/dialogs/common/ModalLayer_a04_GuestPlayConfirm.h"
+#include "game/dialogs/common/ModalLayer_b00_Tutorial.h"
+#include "game/dialogs/common/ModalLayer_e00_Information.h"
+#include "game/dialogs/common/ModalLayer_j00_Config.h"
 #include "game/menu/GameMenuPage_g00_Ranking.h"
 #include "game/menu/GameMenuPage_h00_ItemSelect.h"
 #include "game/menu/GameMenuPage_i06_Score.h"
@@ -312,14 +316,100 @@ void addAnnounce(ScreenDriver::Table& table, const Wish& wish) {
     s.push_back({"weekly-result", "close", {}, resultPath + "BottomButtonSet/CloseButton", ""});
 }
 
+namespace {
+
+// A dialog of the menu's interface that shows, or null.
+template <class Dialog>
+Dialog* menuDialog(Scene* running) {
+    auto* menu = dynamic_cast<GameMenuScene*>(running->getChildByName("GameMenuScene"));
+    Node* ui = menu ? menu->getUI() : nullptr;
+    auto* dialog = ui ? dynamic_cast<Dialog*>(ui->getChildByName(Dialog::kName)) : nullptr;
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+// The tutorial with the named page layout in front; each turn swaps the layouts, so every
+// page is a new screen.
+std::function<bool(Scene*)> tutorialOn(const std::string& layout) {
+    return [layout](Scene* running) {
+        auto* tutorial = menuDialog<ModalLayer_b00_Tutorial>(running);
+        return tutorial && tutorial->getCurrentPage() &&
+               tutorial->getCurrentPage()->getName() == layout;
+    };
+}
+
+bool musicTurnedOff = false;
+
+}  // namespace
+
+void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish) {
+    table.screens.push_back({"tutorial-Page1", tutorialOn("Page1")});
+    table.screens.push_back({"tutorial-Page2", tutorialOn("Page2")});
+    table.screens.push_back({"information", [](Scene* running) {
+                                 return menuDialog<ModalLayer_e00_Information>(running) != nullptr;
+                             }});
+    table.screens.push_back({"settings", [](Scene* running) {
+                                 return menuDialog<ModalLayer_j00_Config>(running) != nullptr;
+                             }});
+
+    auto& s = table.steps;
+    const std::string tutorial = kMenu + ModalLayer_b00_Tutorial::kName + "/ModalLayer_UI/";
+    for (const char* layout : {"Page1", "Page2"}) {
+        const std::string page = tutorial + "PageContainer/Window/" + layout + "/";
+        // The last page shows only back and close; the others show next.
+        s.push_back({std::string("tutorial-") + layout, "close", {}, page + "CloseButton", ""});
+        s.push_back({std::string("tutorial-") + layout, "next", {}, page + "NextButton", ""});
+    }
+    // The campaign page is read once it has arrived.
+    s.push_back({"information", "close",
+                 [] {
+                     auto* info = ModalLayer_e00_Information::getInstance();
+                     return info->getWebView() && !info->getWebView()->isLoading();
+                 },
+                 kMenu + ModalLayer_e00_Information::kName +
+                     "/ModalLayer_UI/PageContainer/BottomButtonSet/CloseButton",
+                 ""});
+
+    // With QUORVEL_AUTOPLAY_SETTINGS=1 the music is turned off and on again once.
+    const char* settings = std::getenv("QUORVEL_AUTOPLAY_SETTINGS");
+    // A bot that stops at the menu still passes the entry dialogs above, but opens nothing.
+    const bool wantsSettings = settings && std::string(settings) == "1" && !wish.stopAtMenu;
+    const std::string config = kMenu + ModalLayer_j00_Config::kName + "/ModalLayer_UI/";
+    const std::string musicSwitch =
+        config + "PageContainer/Window/" + ModalLayer_j00_Config::kSwitchNames[0];
+    s.push_back({"settings", "turn the music off",
+                 [wantsSettings] {
+                     return wantsSettings && !musicTurnedOff && stored(UserDataKeys::BGM_CONFIG);
+                 },
+                 musicSwitch, ""});
+    s.push_back({"settings", "turn the music on",
+                 [wantsSettings] {
+                     if (!wantsSettings || stored(UserDataKeys::BGM_CONFIG)) return false;
+                     musicTurnedOff = true;
+                     return true;
+                 },
+                 musicSwitch, ""});
+    s.push_back(
+        {"settings", "close", {}, config + "PageContainer/BottomButtonSet/CloseButton", ""});
+    // Once the tutorial of a first entry has been passed.
+    s.push_back({"ranking", "open the settings",
+                 [wantsSettings] {
+                     return wantsSettings && !musicTurnedOff &&
+                            stored(UserDataKeys::TUTORIAL_FINISHED);
+                 },
+                 kRankingPage + "Window/GameMenuScene_configButton", ""});
+}
+
 ScreenDriver::Table table(const Wish& wish) {
     ScreenDriver::Table t;
     // The dialogs over the menu stand in front of its pages: last week's result and the share
     // dialog first, then the announcement beneath a share dialog.
     addAnnounce(t, wish);
     addAnnouncements(t);
-    // The dialogs over the menu are asked before its pages, which they cover.
+    // The other dialogs over the menu are asked before its pages, which they cover. The
+    // entry's tutorial and campaign notice stand between the title and the menu, so they are
+    // passed even by a bot that stops at the menu.
     if (!wish.stopAtMenu) addExchanges(t);
+    addMenuDialogs(t, wish);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);

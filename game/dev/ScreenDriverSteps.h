@@ -36,6 +36,10 @@ void addAnnouncements(ScreenDriver::Table& table);
 void addAnnounce(ScreenDriver::Table& table, const Wish& wish);
 // The exchange dialogs over the menu: with no life point left, jewels for life points.
 void addExchanges(ScreenDriver::Table& table);
+// The menu's dialogs: the tutorial passed page by page, the campaign notice closed once its
+// page has come, and with QUORVEL_AUTOPLAY_SETTINGS=1 the music turned off and on once.
+// A bot that stops at the menu passes the tutorial and the notice but opens no settings.
+void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish);
 
 ScreenDriver::Table table(const Wish& wish);
 

@@ -240,5 +240,26 @@ TEST_F(WebViewTest, LoadsPagesOverHttpAndKeepsThemAwayFromLocalFiles) {
     EXPECT_EQ(failed_.size(), 2u);
 }
 
+TEST_F(WebViewTest, PageTallerThanTheViewIsDrawnOnlyInsideIt) {
+    // A short view in the middle of the screen over a long page: rows 330 to 630.
+    view_->setContentSize({640, 300});
+    view_->loadFile((dir_ / "index.html").string());
+    director()->tick(kDt);
+    ASSERT_EQ(finished_.size(), 1u);
+    for (float scroll : {0.0f, 150.0f}) {
+        SCOPED_TRACE(scroll);
+        view_->setScrollY(scroll);
+        director()->tick(kDt);
+        ASSERT_FALSE(renderer_.submissions.empty());
+        for (const auto& s : renderer_.submissions)
+            for (const Vertex& v : s.vertices) {
+                EXPECT_GE(v.y, 330.0f - 0.01f);
+                EXPECT_LE(v.y, 630.0f + 0.01f);
+                EXPECT_GE(v.x, -0.01f);
+                EXPECT_LE(v.x, 640.01f);
+            }
+    }
+}
+
 }  // namespace
 }  // namespace engine
