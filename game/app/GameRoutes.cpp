@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/AppRoutes.h"
 #include "game/dialogs/PlayDialogs.h"
+#include "game/dialogs/social/SocialDialogs.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
@@ -53,6 +54,7 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
         WebViewScene::pushOver("html/certification/index.html",
                                WebViewScene::WebViewType::LocalFile);
     };
+    SocialDialogs::fill(routes);
     return routes;
 }
 
