@@ -340,7 +340,8 @@ void insertMails(const std::vector<NewMail>& mails) {
     for (std::size_t start = 0; start < mails.size(); start += kRowsPerStatement) {
         const std::size_t n = std::min(kRowsPerStatement, mails.size() - start);
         std::string sql = S::INSERT_MAILS_HEAD;
-        for (std::size_t i = 0; i < n; ++i) sql += i ? ",(?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
+        for (std::size_t i = 0; i < n; ++i)
+            sql += i ? ",(?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
         sql += ";";
         Statement insert(db, sql);
         for (std::size_t i = 0; i < n; ++i) {

@@ -99,7 +99,8 @@ TEST_F(Mail, BoxOpensOnlyThePlayersOwnMailsOfTheNamedKind) {
     ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + request + "&box=present")
                   .status,
               200);
-    EXPECT_EQ(list(kHana).json["present"].Size(), 2u);
+    // The demo mailbox: six presents (two of them named below), one request, four notices.
+    EXPECT_EQ(list(kHana).json["present"].Size(), 6u);
     EXPECT_EQ(list(kHana).json["request"].Size(), 1u);
 
     ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + present1 +
@@ -107,9 +108,9 @@ TEST_F(Mail, BoxOpensOnlyThePlayersOwnMailsOfTheNamedKind) {
                   .status,
               200);
     Reply after = list(kHana);
-    EXPECT_EQ(after.json["present"].Size(), 0u);
+    EXPECT_EQ(after.json["present"].Size(), 4u);
     EXPECT_EQ(after.json["request"].Size(), 1u);
-    EXPECT_EQ(after.json["advertising"][0].Size(), 3u);
+    EXPECT_EQ(after.json["advertising"][0].Size(), 4u);
 }
 
 TEST_F(Mail, OnlyFriendsAndContactsCanBeReached) {

@@ -17,7 +17,8 @@ ui::Widget* make(const std::string& rowLayout, const std::string& imageUrl, Node
     item->addChild(content);
     if (Node* holder = findNodeByPath(content, "ThumbnailBase/ImageContainer")) {
         if (Sprite* placeholder = Sprite::createWithSpriteFrameName("GameMenuScene_avatar.png")) {
-            if (auto* avatar = RequestImageAndAutoSwitchSpritesLayer::create(imageUrl, placeholder, 0))
+            if (auto* avatar =
+                    RequestImageAndAutoSwitchSpritesLayer::create(imageUrl, placeholder, 0))
                 holder->addChild(avatar);
         }
     }

@@ -4,8 +4,8 @@
 
 #include "game/dialogs/social/MailDate.h"
 #include "game/dialogs/social/MailParams.h"
-#include "game/net/ReplyNumber.h"
 #include "game/net/Replies.h"
+#include "game/net/ReplyNumber.h"
 
 namespace MailListReply {
 

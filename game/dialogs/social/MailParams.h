@@ -6,17 +6,18 @@
 // dialog gets copies.
 struct MailParams {
     // Mail types, as stored in "mails".
-    static constexpr int Present = 0;      // a life point from a friend
-    static constexpr int Request = 1;      // a friend asks for a life point
-    static constexpr int Advertising = 2;  // a notice from the operators with coins, jewels or lives
-    static constexpr int Invitation = 3;   // never listed; known to the box names only
+    static constexpr int Present = 0;  // a life point from a friend
+    static constexpr int Request = 1;  // a friend asks for a life point
+    static constexpr int Advertising =
+        2;                                // a notice from the operators with coins, jewels or lives
+    static constexpr int Invitation = 3;  // never listed; known to the box names only
 
     // What a mail carries.
     static constexpr int Coins = 0;
     static constexpr int Jewels = 1;
     static constexpr int LifePoints = 2;
 
-    int logId = 0;     // the server's id of the mail
+    int logId = 0;  // the server's id of the mail
     int type = 0;
     int itemId = 0;
     int number = 0;

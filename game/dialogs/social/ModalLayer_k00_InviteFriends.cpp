@@ -61,8 +61,8 @@ void ModalLayer_k00_InviteFriends::setListView() {
     for (const LocalDatabase::InviteCandidate& c :
          LocalDatabase::contactsToInvite(SocialRequest::userId())) {
         const InviteFriendsParams params{GameConfig::Default::invitationPresentType,
-                                         GameConfig::Default::invitationPresentCount,
-                                         c.displayName, c.gameUserId, c.parloUserId};
+                                         GameConfig::Default::invitationPresentCount, c.displayName,
+                                         c.gameUserId, c.parloUserId};
         Node* content = nullptr;
         ui::Widget* row = FriendRow::make(kRowLayout, c.imageUrl, content);
         if (!row) continue;
@@ -148,11 +148,11 @@ void ModalLayer_k00_2_InviteFriends::touchEvent_cancelButton(Ref*, ui::TouchEven
 
 void ModalLayer_k00_2_InviteFriends::sendInvitation() {
     RefPtr<ModalLayer_k00_2_InviteFriends> self(this);
-    SocialRequest::post(Urls::INVITATION,
-                        RequestBodies::invitation(SocialRequest::landingPage(),
-                                                  SocialRequest::iconImageUrl(),
-                                                  SocialRequest::userId(), params.parloUserId),
-                        [self](rapidjson::Document& reply) { self->onInvitationCompleted(reply); });
+    SocialRequest::post(
+        Urls::INVITATION,
+        RequestBodies::invitation(SocialRequest::landingPage(), SocialRequest::iconImageUrl(),
+                                  SocialRequest::userId(), params.parloUserId),
+        [self](rapidjson::Document& reply) { self->onInvitationCompleted(reply); });
 }
 
 void ModalLayer_k00_2_InviteFriends::onInvitationCompleted(rapidjson::Document&) {
@@ -188,7 +188,8 @@ void ModalLayer_k00_3_InviteFriends::open(Node* parent, int zOrder,
     int rewards[3] = {0, 0, 0};
     if (params.presentType >= 0 && params.presentType < 3)
         rewards[params.presentType] = params.presentCount;
-    updateUserDataAndPanelsInMenuScene(0, 0, rewards[MailParams::Coins], rewards[MailParams::Jewels],
+    updateUserDataAndPanelsInMenuScene(0, 0, rewards[MailParams::Coins],
+                                       rewards[MailParams::Jewels],
                                        rewards[MailParams::LifePoints]);
     reZOrderForCoinsPanelInMenuScene(getLocalZOrder(), false);
     reZOrderForJewelsPanelInMenuScene(getLocalZOrder(), false);

@@ -157,8 +157,7 @@ void ModalLayer_l02_2_RequestLifePoint::onRequestCompleted(rapidjson::Document&)
     FriendRow::removeRowOf(requestButton.get());
     requestButton = nullptr;
     if (Node* parent = getParent())
-        ModalLayer_l02_3_RequestLifePoint::getInstance()->open(parent, zOrderCounts(),
-                                                               displayName);
+        ModalLayer_l02_3_RequestLifePoint::getInstance()->open(parent, zOrderCounts(), displayName);
 }
 
 ModalLayer_l02_3_RequestLifePoint* ModalLayer_l02_3_RequestLifePoint::create() {

@@ -103,8 +103,8 @@ void ModalLayer_m00_2_MailBox::setListView(const std::vector<MailParams>& list) 
                                        sums[MailParams::LifePoints]);
     if (sums[MailParams::LifePoints] > 0) {
         const int after = SettingsStore::getInstance().getIntegerForKey(UserDataKeys::LIFE_POINTS);
-        GameMenuLifePointsChecker::sendLifeChangeRequest(userId, sums[MailParams::LifePoints], after,
-                                                         "mailbox");
+        GameMenuLifePointsChecker::sendLifeChangeRequest(userId, sums[MailParams::LifePoints],
+                                                         after, "mailbox");
     }
 }
 

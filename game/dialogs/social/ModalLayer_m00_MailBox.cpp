@@ -13,8 +13,8 @@
 #include "game/dialogs/social/MailListReply.h"
 #include "game/dialogs/social/ModalLayer_m00_2_MailBox.h"
 #include "game/dialogs/social/ModalLayer_n00_PresentLifeForFriend.h"
-#include "game/dialogs/social/SocialSheet.h"
 #include "game/dialogs/social/SocialRequest.h"
+#include "game/dialogs/social/SocialSheet.h"
 #include "game/net/LocalDatabase.h"
 #include "game/net/RequestBodies.h"
 #include "game/net/RequestImageAndAutoSwitchSpritesLayer.h"
@@ -58,8 +58,9 @@ void ModalLayer_m00_MailBox::open(Node* parent, int zOrder) {
 
 void ModalLayer_m00_MailBox::requestMailList() {
     RefPtr<ModalLayer_m00_MailBox> self(this);
-    SocialRequest::post(Urls::LIST, RequestBodies::list(SocialRequest::userId()),
-                        [self](rapidjson::Document& reply) { self->onListRequestCompleted(reply); });
+    SocialRequest::post(
+        Urls::LIST, RequestBodies::list(SocialRequest::userId()),
+        [self](rapidjson::Document& reply) { self->onListRequestCompleted(reply); });
 }
 
 void ModalLayer_m00_MailBox::onListRequestCompleted(rapidjson::Document& reply) {
@@ -135,8 +136,8 @@ ui::Widget* ModalLayer_m00_MailBox::makeRow(MailParams& params) {
     PlayText::set(findNodeByPath(content, "Message2"), second);
     PlayText::set(findNodeByPath(content, "Date"), MailDate::dayText(params.datetime));
 
-    if (auto* button = findNodeByPath<ui::Button>(
-            content, request ? "SendLifePointButton" : "OpenButton")) {
+    if (auto* button =
+            findNodeByPath<ui::Button>(content, request ? "SendLifePointButton" : "OpenButton")) {
         button->setPressedActionEnabled(true);
         MailParams* bound = &params;
         button->addTouchEventListener([this, bound](Ref* sender, ui::TouchEventType type) {
@@ -146,9 +147,11 @@ ui::Widget* ModalLayer_m00_MailBox::makeRow(MailParams& params) {
 
     if (Node* holder = findNodeByPath(content, "ThumbnailBase/ImageContainer")) {
         if (params.type == MailParams::Advertising) {
-            if (Sprite* s = Sprite::createWithSpriteFrameName("GameMenuScene_defaultMailThumbnail.png"))
+            if (Sprite* s =
+                    Sprite::createWithSpriteFrameName("GameMenuScene_defaultMailThumbnail.png"))
                 holder->addChild(s);
-        } else if (Sprite* placeholder = Sprite::createWithSpriteFrameName("GameMenuScene_avatar.png")) {
+        } else if (Sprite* placeholder =
+                       Sprite::createWithSpriteFrameName("GameMenuScene_avatar.png")) {
             if (auto* avatar =
                     RequestImageAndAutoSwitchSpritesLayer::create(params.imageUrl, placeholder, 0))
                 holder->addChild(avatar);
@@ -200,12 +203,12 @@ void ModalLayer_m00_MailBox::receivePresentSingle(MailParams& params, ui::Widget
     RefPtr<ModalLayer_m00_MailBox> self(this);
     RefPtr<ui::Widget> keptRow(row);
     const int rowId = params.rowId;
-    SocialRequest::post(
-        Urls::BOX,
-        RequestBodies::box(SocialRequest::userId(), {params.logId}, MailItems::boxName(params.type)),
-        [self, keptRow, rowId](rapidjson::Document&) {
-            self->onBoxSingleRequestCompleted(rowId, keptRow.get());
-        });
+    SocialRequest::post(Urls::BOX,
+                        RequestBodies::box(SocialRequest::userId(), {params.logId},
+                                           MailItems::boxName(params.type)),
+                        [self, keptRow, rowId](rapidjson::Document&) {
+                            self->onBoxSingleRequestCompleted(rowId, keptRow.get());
+                        });
 }
 
 void ModalLayer_m00_MailBox::onBoxSingleRequestCompleted(int rowId, ui::Widget* row) {

@@ -20,7 +20,8 @@ class ModalLayer_m00_MailBox : public ModalLayer_Base {
   public:
     using MailParams = ::MailParams;
     static constexpr const char* kName = "ModalLayer_m00_MailBox";
-    static constexpr const char* kRowLayout = "ListViewItem/ListViewItem_ModalLayer_m00_MailBox.csb";
+    static constexpr const char* kRowLayout =
+        "ListViewItem/ListViewItem_ModalLayer_m00_MailBox.csb";
     static constexpr const char* kRequestRowLayout =
         "ListViewItem/ListViewItem_2_ModalLayer_m00_MailBox.csb";
     // The names the rows are given, so that a row can be found by its kind.

@@ -12,8 +12,7 @@ void fill(GameMenuSceneRoutes& routes) {
     routes.mailBox = openMailBox;
     routes.inviteFriends = openInviteFriends;
     routes.presentLifeForFriend = [](engine::Node* ui, int zOrder, engine::ui::Widget* button,
-                                     const std::string& displayName,
-                                     const std::string& parloUserId,
+                                     const std::string& displayName, const std::string& parloUserId,
                                      const std::string& gameUserId) {
         ModalLayer_n00_PresentLifeForFriend::getInstance()->open(ui, zOrder, button, gameUserId,
                                                                  parloUserId, displayName);

@@ -1,0 +1,93 @@
+// Development scenes for looking at the mailbox and the friends' dialogs (`quorvel --start
+// dialog-mailbox` and so on): the menu of the demo player, then the dialog, opened the way the
+// game opens it once the menu has come up and its requests have been answered.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "game/dev/SceneRegistry.h"
+#include "game/dialogs/social/ModalLayer_m00_2_MailBox.h"
+#include "game/dialogs/social/ModalLayer_n00_PresentLifeForFriend.h"
+#include "game/dialogs/social/SocialDialogs.h"
+#include "game/menu/GameMenuScene.h"
+
+namespace {
+
+constexpr const char* kKey = "SocialPreview";
+// Frames the menu stays still before the dialog opens: its pages have moved in by then.
+constexpr int kSettleFrames = 90;
+
+engine::Scene* menuThen(const AppRoutes& routes, std::function<void(GameMenuScene&)> step) {
+    engine::Scene* scene = SceneRegistry::instance().create("menu", routes);
+    if (!scene || scene->getChildren().empty()) return scene;
+    auto* menu = dynamic_cast<GameMenuScene*>(scene->getChildren().front());
+    if (!menu) return scene;
+    auto still = std::make_shared<int>(0);
+    menu->schedule(
+        [menu, still, step = std::move(step)](float) {
+            const bool ready = menu->isUIBuilt() && menu->isLoadingFullScreenOutDone() &&
+                               menu->getLoadingMiniScreenCount() == 0;
+            *still = ready ? *still + 1 : 0;
+            if (*still < kSettleFrames) return;
+            menu->unschedule(kKey);
+            step(*menu);
+        },
+        kKey);
+    return scene;
+}
+
+MailParams mail(int type, int item, int number) {
+    MailParams p;
+    p.type = type;
+    p.itemId = item;
+    p.number = number;
+    return p;
+}
+
+void openReceipt(GameMenuScene& menu, std::vector<MailParams> list) {
+    ModalLayer_m00_2_MailBox::getInstance()->open(menu.getUI(), ModalLayer_Base::zOrderCounts(),
+                                                  std::move(list));
+}
+
+const SceneRegistration kMailBox("dialog-mailbox", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        SocialDialogs::openMailBox(menu.getUI(), ModalLayer_Base::zOrderCounts());
+    });
+});
+
+const SceneRegistration kReceiptOne("dialog-mailbox-receipt-one", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        openReceipt(menu, {mail(MailParams::Advertising, MailParams::Jewels, 5)});
+    });
+});
+
+const SceneRegistration kReceiptAll("dialog-mailbox-receipt", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        openReceipt(menu, {mail(MailParams::Advertising, MailParams::Coins, 500),
+                           mail(MailParams::Advertising, MailParams::Jewels, 5),
+                           mail(MailParams::Advertising, MailParams::LifePoints, 3)});
+    });
+});
+
+const SceneRegistration kPresent("dialog-present", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        ModalLayer_n00_PresentLifeForFriend::getInstance()->open(
+            menu.getUI(), ModalLayer_Base::zOrderCounts(), nullptr, "100002", "pl_mitsu",
+            "みつばち");
+    });
+});
+
+const SceneRegistration kRequest("dialog-request", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        SocialDialogs::openRequestLifePoint(menu.getUI(), ModalLayer_Base::zOrderCounts());
+    });
+});
+
+const SceneRegistration kInvite("dialog-invite", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        SocialDialogs::openInviteFriends(menu.getUI(), ModalLayer_Base::zOrderCounts());
+    });
+});
+
+}  // namespace
