@@ -88,6 +88,8 @@ Wish wishFromEnvironment() {
     if (const char* user = std::getenv("QUORVEL_AUTOPLAY_PARLO")) wish.parloUser = user;
     if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP"))
         wish.stopAtMenu = std::string(stop) == "menu";
+    if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP"))
+        wish.stopAfterSocial = std::string(stop) == "social";
     return wish;
 }
 
@@ -166,6 +168,8 @@ void addMenu(ScreenDriver::Table& table, const Wish& wish) {
 
 ScreenDriver::Table table(const Wish& wish) {
     ScreenDriver::Table t;
+    // The dialogs over the menu first: the page beneath them is on screen too.
+    if (!wish.stopAtMenu) addSocial(t, wish);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);

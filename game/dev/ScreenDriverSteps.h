@@ -14,6 +14,9 @@ struct Wish {
     std::string items;  // the items chosen for every play ("0,5")
     // QUORVEL_AUTOPLAY_STOP=menu: the bot goes no further than the menu's ranking page.
     bool stopAtMenu = false;
+    // QUORVEL_AUTOPLAY_STOP=social: the run ends on the ranking page once the mailbox has been
+    // emptied and a friend given a life point, before any play.
+    bool stopAfterSocial = false;
     bool wantsParlo() const { return !parloUser.empty(); }
 };
 Wish wishFromEnvironment();
@@ -24,6 +27,11 @@ void addTitle(ScreenDriver::Table& table, const Wish& wish);
 // The menu: the ranking page's play (or the end of the run), the items, start, and the score
 // page's close.
 void addMenu(ScreenDriver::Table& table, const Wish& wish);
+
+// The mailbox and the friends' dialogs over the menu, for a messenger player: open the
+// mailbox, receive all, close the receipt, answer the life request, close the mailbox, then
+// give a life point to a friend who can receive one.
+void addSocial(ScreenDriver::Table& table, const Wish& wish);
 
 ScreenDriver::Table table(const Wish& wish);
 

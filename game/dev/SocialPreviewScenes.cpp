@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/ListView.h"
 #include "game/dev/SceneRegistry.h"
 #include "game/dialogs/social/ModalLayer_m00_2_MailBox.h"
+#include "game/dialogs/social/ModalLayer_m00_MailBox.h"
 #include "game/dialogs/social/ModalLayer_n00_PresentLifeForFriend.h"
 #include "game/dialogs/social/SocialDialogs.h"
 #include "game/menu/GameMenuScene.h"
@@ -53,6 +55,22 @@ void openReceipt(GameMenuScene& menu, std::vector<MailParams> list) {
 const SceneRegistration kMailBox("dialog-mailbox", [](const AppRoutes& routes) {
     return menuThen(routes, [](GameMenuScene& menu) {
         SocialDialogs::openMailBox(menu.getUI(), ModalLayer_Base::zOrderCounts());
+    });
+});
+
+// The end of the list, where the operators' notices and the oldest present are.
+const SceneRegistration kMailBoxEnd("dialog-mailbox-end", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        SocialDialogs::openMailBox(menu.getUI(), ModalLayer_Base::zOrderCounts());
+        menu.schedule(
+            [&menu](float) {
+                engine::ui::ListView* list = ModalLayer_m00_MailBox::getInstance()->getListView();
+                if (menu.getLoadingMiniScreenCount() > 0 || !list || list->getItems().empty())
+                    return;
+                menu.unschedule("SocialPreview_end");
+                list->jumpToBottom();
+            },
+            "SocialPreview_end");
     });
 });
 
