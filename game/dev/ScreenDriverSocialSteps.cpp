@@ -104,8 +104,10 @@ void addSocial(ScreenDriver::Table& table, const Wish& wish) {
     round() = Round{};
     table.screens.push_back({"mailbox-receipt", [](Scene* running) {
                                  Node* d = shownDialog(running, ModalLayer_m00_2_MailBox::kName);
-                                 if (d) reportReceipt(d);
-                                 else round().reportedReceipt = nullptr;
+                                 if (d)
+                                     reportReceipt(d);
+                                 else
+                                     round().reportedReceipt = nullptr;
                                  return d != nullptr;
                              }});
     table.screens.push_back(
@@ -116,11 +118,10 @@ void addSocial(ScreenDriver::Table& table, const Wish& wish) {
                  round().presentedFromRanking = true;
              return true;
          }});
-    table.screens.push_back({"present-question", [](Scene* running) {
-                                 return shownDialog(
-                                            running, ModalLayer_n00_PresentLifeForFriend::kName) !=
-                                        nullptr;
-                             }});
+    table.screens.push_back(
+        {"present-question", [](Scene* running) {
+             return shownDialog(running, ModalLayer_n00_PresentLifeForFriend::kName) != nullptr;
+         }});
     table.screens.push_back({"mailbox", [](Scene* running) {
                                  if (!shownDialog(running, ModalLayer_m00_MailBox::kName))
                                      return false;
@@ -130,12 +131,19 @@ void addSocial(ScreenDriver::Table& table, const Wish& wish) {
 
     auto& s = table.steps;
     const std::string receipt = kMenu + ModalLayer_m00_2_MailBox::kName + kWindow;
-    const std::string mailbox = kMenu + ModalLayer_m00_MailBox::kName + "/ModalLayer_UI/PageContainer/";
+    const std::string mailbox =
+        kMenu + ModalLayer_m00_MailBox::kName + "/ModalLayer_UI/PageContainer/";
     s.push_back({"mailbox-receipt", "OK", {}, receipt + "OKButton", ""});
-    s.push_back({"present-done", "OK", {},
-                 kMenu + ModalLayer_n00_2_PresentLifeForFriend::kName + kWindow + "OKButton", ""});
-    s.push_back({"present-question", "OK", {},
-                 kMenu + ModalLayer_n00_PresentLifeForFriend::kName + kWindow + "OKButton", ""});
+    s.push_back({"present-done",
+                 "OK",
+                 {},
+                 kMenu + ModalLayer_n00_2_PresentLifeForFriend::kName + kWindow + "OKButton",
+                 ""});
+    s.push_back({"present-question",
+                 "OK",
+                 {},
+                 kMenu + ModalLayer_n00_PresentLifeForFriend::kName + kWindow + "OKButton",
+                 ""});
     s.push_back({"mailbox", "receive all",
                  [] { return ModalLayer_m00_MailBox::getInstance()->hasMailToReceive(); },
                  mailbox + "Window/AllOpenButton", ""});
@@ -148,11 +156,17 @@ void addSocial(ScreenDriver::Table& table, const Wish& wish) {
 
     s.push_back({"ranking", "open the mailbox", [] { return !round().mailboxSeen; },
                  kRankingPage + "BottomButtonSet/GameMenuScene_messageButton", ""});
-    s.push_back({"ranking", "present a life to a friend",
-                 [] { return !round().presentedFromRanking; }, "", "", {}, [](Scene* running) {
-                     return firstRowButton(findNodeByPath<ui::ListView>(
-                                               running, kRankingPage + "Window/GameMenuScene_listView"),
-                                           nullptr, "ListViewItem_UI/LifePointsButton");
+    s.push_back({"ranking",
+                 "present a life to a friend",
+                 [] { return !round().presentedFromRanking; },
+                 "",
+                 "",
+                 {},
+                 [](Scene* running) {
+                     return firstRowButton(
+                         findNodeByPath<ui::ListView>(
+                             running, kRankingPage + "Window/GameMenuScene_listView"),
+                         nullptr, "ListViewItem_UI/LifePointsButton");
                  }});
     if (wish.stopAfterSocial) {
         s.push_back({"ranking", "end after the mailbox and the present",
