@@ -36,8 +36,9 @@ class FriendsTest : public SocialTest {
     }
     // The messenger messages a contact received, "kind|url_parameter|image_url" per line.
     std::string messagesTo(const std::string& parloId) const {
-        return server("SELECT kind, url_parameter, image_url FROM parlo_messages WHERE to_user = '" +
-                      parloId + "' ORDER BY id");
+        return server(
+            "SELECT kind, url_parameter, image_url FROM parlo_messages WHERE to_user = '" +
+            parloId + "' ORDER BY id");
     }
     static std::string links(const char* kind, const std::string& url) {
         return std::string(kind) + "|" + url + "|" + iconUrl();
@@ -60,8 +61,8 @@ TEST_F(FriendsTest, PresentButtonComesBackAtTheLocalMidnightAfterThePresent) {
     // The ranking as the menu last stored it.
     LocalDatabase::replaceRankings({{kMitsu, 8800}, {kKuma, 11300}, {kSuzu, 6400}, {kHana, 0}});
     for (const Case& c : cases)
-        localWrite("UPDATE contact_status SET present_datetime = " +
-                   std::to_string(c.presentedAt) + " WHERE parlo_user_id = '" + c.parloId + "'");
+        localWrite("UPDATE contact_status SET present_datetime = " + std::to_string(c.presentedAt) +
+                   " WHERE parlo_user_id = '" + c.parloId + "'");
     // {moment, the friends who can be given a life point then}
     const std::pair<std::int64_t, std::vector<bool>> moments[] = {
         {todayAt(23, 59, 59, -1), {false, false, true}},
@@ -164,8 +165,9 @@ TEST_F(FriendsTest, RequestIsSentOnlyWhenConfirmedAndTheFriendLeavesTheList) {
     SocialDialogs::openRequestLifePoint(menu_->getUI(), ModalLayer_Base::zOrderCounts());
     auto* list = await<ModalLayer_l02_RequestLifePoint>();
     ASSERT_NE(list, nullptr);
-    const std::string requests = "SELECT count(*) FROM mails WHERE kind = 'request' AND "
-                                 "from_user = 100001 AND to_user = 100003";
+    const std::string requests =
+        "SELECT count(*) FROM mails WHERE kind = 'request' AND "
+        "from_user = 100001 AND to_user = 100003";
     auto ask = [&] {
         press(engine::findNodeByPath(rowNamed(list->getListView(), "くまきち"), "RequestButton"));
         auto* question = await<ModalLayer_l02_2_RequestLifePoint>();

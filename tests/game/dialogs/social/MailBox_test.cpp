@@ -1,14 +1,19 @@
 // The mailbox and its receipt over the menu, against the real stand-in server and "save.db".
-#include "game/dialogs/social/ModalLayer_m00_MailBox.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/TextBMFont.h"
+#include "game/dialogs/ModalLayer_i02_ConfirmContinue.h"
+#include "game/dialogs/PlayDialogs.h"
 #include "game/dialogs/social/ModalLayer_m00_2_MailBox.h"
+#include "game/dialogs/social/ModalLayer_m00_MailBox.h"
 #include "game/dialogs/social/ModalLayer_n00_PresentLifeForFriend.h"
 #include "game/dialogs/social/SocialFixture.h"
+#include "game/play/GameMainScene.h"
+#include "game/play/PlayRoutes.h"
 
 namespace socialtest {
 namespace {
@@ -30,14 +35,12 @@ class MailBoxTest : public SocialTest {
     }
     using Receipt = ModalLayer_m00_2_MailBox;
     Receipt* receipt() { return await<Receipt>(); }
-    void receiveAll() {
-        press(ui(ModalLayer_m00_MailBox::getInstance(), "Window/AllOpenButton"));
-    }
+    void receiveAll() { press(ui(ModalLayer_m00_MailBox::getInstance(), "Window/AllOpenButton")); }
     // The receipt's rows as "message amount" lines.
     std::vector<std::string> receiptRows() {
         std::vector<std::string> out;
-        Receipt* shownReceipt = shown<Receipt>();
-        if (!shownReceipt) return out;
+        Receipt* shownReceipt = Receipt::getInstance();
+        if (!shownReceipt->isVisible()) return out;
         for (engine::Node* r : rowsOf(shownReceipt->getListView()))
             out.push_back(text(r, "Message") + " " + text(r, "AmountOfPresent"));
         return out;
@@ -82,8 +85,9 @@ TEST_F(MailBoxTest, DemoMailboxIsStoredAndListedNewestFirstByKind) {
         EXPECT_FLOAT_EQ(icon->getScale(), life ? 0.65f : 0.87f);
     }
     std::sort(notices.begin(), notices.end());
-    EXPECT_EQ(notices, (std::vector<std::string>{"コインを500個プレゼント", "ライフを3個プレゼント",
-                                                 "ライフを5個プレゼント", "ロイヤルを5個プレゼント"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{"コインを500個プレゼント", "ライフを3個プレゼント",
+                                        "ライフを5個プレゼント", "ロイヤルを5個プレゼント"}));
     // Was the present an ordinary one: only those are sent back on receipt.
     std::vector<std::string> returnable;
     for (const MailParams& p : box->getMailParamsList())
@@ -290,6 +294,54 @@ TEST_F(MailBoxTest, ReceiptRowsSitByHowManyKindsAndCapJewelsAt999) {
     EXPECT_EQ(stored(K::JEWELS), 999) << "995 and 10 jewels";
     EXPECT_EQ(stored(K::COINS), 1000 + 100 + 1200);
     EXPECT_EQ(stored(K::LIFE_POINTS), 7);
+}
+
+TEST_F(MailBoxTest, ContinueOfferOpensTheMailboxOverThePlay) {
+    asHana(1000, 50, 5);
+    PlayRoutes routes;
+    PlayDialogs::fill(routes);
+    engine::Scene* scene = GameMainScene::createSceneWithItemSelectedState(
+        From::Menu, ItemSelectedState(8, false), std::move(routes));
+    auto* play = dynamic_cast<GameMainScene*>(scene->getChildren().front());
+    GameScene_Base::getInstance()->gotoNextScene(scene);
+    ASSERT_TRUE(frameUntil([play] {
+        return GameScene_Base::getInstance() == play && play->isLoadingFullScreenOutDone() &&
+               play->getUI();
+    }));
+    menu_ = nullptr;
+    auto landed = [play](const char* name) {
+        auto* d = play->getUI()->getChildByName<ModalLayer_Base>(name);
+        return d && d->isVisible() && d->isEnabled() ? d : nullptr;
+    };
+    auto* offer = ModalLayer_i02_ConfirmContinue::getInstance();
+    offer->open(play->getUI(), ModalLayer_Base::zOrderCounts());
+    ASSERT_TRUE(frameUntil([&] { return landed("ModalLayer_i02_ConfirmContinue"); }));
+
+    tapNode(offer->findUI("PageContainer/Window/MailBoxButton"));
+    settle();
+    ModalLayer_Base* box = nullptr;
+    ASSERT_TRUE(frameUntil([&] { return (box = landed(ModalLayer_m00_MailBox::kName)); }));
+    EXPECT_GT(box->getLocalZOrder(), offer->getLocalZOrder());
+    EXPECT_EQ(mailRows().size(), 10u);
+    receiveAll();
+    ModalLayer_Base* shownReceipt = nullptr;
+    ASSERT_TRUE(frameUntil([&] { return (shownReceipt = landed(Receipt::kName)); }));
+    EXPECT_EQ(receiptRows(), (std::vector<std::string>{"ロイヤルを受け取りました。 ×5",
+                                                       "コインを受け取りました。 ×500",
+                                                       "ライフを受け取りました。 ×13"}));
+    EXPECT_EQ(stored(K::JEWELS), 55);
+    EXPECT_EQ(stored(K::COINS), 1500);
+    EXPECT_EQ(stored(K::LIFE_POINTS), 18);
+
+    // Back on the offer, it shows the jewels the mailbox brought.
+    tapNode(ui(shownReceipt, "Window/OKButton"));
+    settle();
+    ASSERT_TRUE(frameUntil([&] { return !shownReceipt->isVisible(); }));
+    tapNode(ui(box, "BottomButtonSet/CloseButton"));
+    settle();
+    ASSERT_TRUE(frameUntil([&] { return !box->isVisible(); }));
+    frame();
+    EXPECT_EQ(PlayText::get(offer->findUI("PageContainer/Window/JewelsPanel/JewelsNumber")), "55");
 }
 
 }  // namespace
