@@ -161,6 +161,30 @@ TEST_F(MailBoxTest, EmptyTableListsNothingAndReceiveAllDoesNothing) {
     EXPECT_EQ(box->getMailParamsList().size(), 0u);
 }
 
+TEST_F(MailBoxTest, ReceiveAllWithOnlyARequestAndAReceivedMailLeftDoesNothing) {
+    const std::string id = asGuest(1000, 50, 5);
+    LocalDatabase::writeContacts({"dummyPLID", id, "ゲスト", ""}, {{"pl_a", "200001", "あ", ""}});
+    storeMails({{1, 911, 3000, 2, 1, "200001", 0, 0}, {2, 912, 2000, 0, 300, "", 0, 0}});
+    ModalLayer_m00_MailBox* box = openMailBox();
+    ASSERT_EQ(mailRows().size(), 2u);
+    // The notice received on its own loses its row but stays among the listed mails until the
+    // list is read again.
+    press(engine::findNodeByPath(rowOf("運営から"), "OpenButton"));
+    ASSERT_NE(receipt(), nullptr);
+    press(ui(receipt(), "Window/OKButton"));
+    gone<Receipt>();
+    EXPECT_EQ(stored(K::COINS), 1300);
+    ASSERT_EQ(box->getMailParamsList().size(), 2u);
+    EXPECT_FALSE(box->hasMailToReceive());
+
+    tapNode(ui(box, "Window/AllOpenButton"));
+    EXPECT_EQ(menu_->getLoadingMiniScreenCount(), 0) << "nothing is sent";
+    settle();
+    EXPECT_EQ(shown<Receipt>(), nullptr);
+    EXPECT_EQ(stored(K::COINS), 1300);
+    EXPECT_EQ(local("SELECT log_id, receive_flg FROM mails ORDER BY log_id"), "911|0\n912|1");
+}
+
 TEST_F(MailBoxTest, RequestLastInTheListStillLetsTheOthersBeMarked) {
     const std::string id = asGuest();
     // Ids the server does not know as this player's: its BOX leaves them alone and answers.
