@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ListView.h"
 #include "game/dev/SceneRegistry.h"
+#include "game/dialogs/social/ModalLayer_k00_InviteFriends.h"
+#include "game/dialogs/social/ModalLayer_l02_RequestLifePoint.h"
 #include "game/dialogs/social/ModalLayer_m00_2_MailBox.h"
 #include "game/dialogs/social/ModalLayer_m00_MailBox.h"
 #include "game/dialogs/social/ModalLayer_n00_PresentLifeForFriend.h"
@@ -105,6 +107,36 @@ const SceneRegistration kRequest("dialog-request", [](const AppRoutes& routes) {
 const SceneRegistration kInvite("dialog-invite", [](const AppRoutes& routes) {
     return menuThen(routes, [](GameMenuScene& menu) {
         SocialDialogs::openInviteFriends(menu.getUI(), ModalLayer_Base::zOrderCounts());
+    });
+});
+
+// The questions and confirmations of the friends' dialogs, each with a sample friend.
+const SceneRegistration kPresentDone("dialog-present-done", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        ModalLayer_n00_2_PresentLifeForFriend::getInstance()->open(
+            menu.getUI(), ModalLayer_Base::zOrderCounts(), "みつばち");
+    });
+});
+
+const SceneRegistration kRequestQuestion("dialog-request-question", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        ModalLayer_l02_2_RequestLifePoint::getInstance()->open(
+            menu.getUI(), ModalLayer_Base::zOrderCounts(), "くまきち", "100003", "pl_kuma",
+            nullptr);
+    });
+});
+
+const SceneRegistration kRequestDone("dialog-request-done", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        ModalLayer_l02_3_RequestLifePoint::getInstance()->open(
+            menu.getUI(), ModalLayer_Base::zOrderCounts(), "くまきち");
+    });
+});
+
+const SceneRegistration kInviteQuestion("dialog-invite-question", [](const AppRoutes& routes) {
+    return menuThen(routes, [](GameMenuScene& menu) {
+        ModalLayer_k00_2_InviteFriends::getInstance()->open(
+            menu.getUI(), ModalLayer_Base::zOrderCounts(), nullptr, {1, 10, "れん", "", "pl_ren"});
     });
 });
 
