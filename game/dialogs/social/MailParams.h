@@ -8,8 +8,8 @@ struct MailParams {
     // Mail types, as stored in "mails".
     static constexpr int Present = 0;  // a life point from a friend
     static constexpr int Request = 1;  // a friend asks for a life point
-    static constexpr int Advertising =
-        2;                                // a notice from the operators with coins, jewels or lives
+    // A notice from the operators with coins, jewels or life points.
+    static constexpr int Advertising = 2;
     static constexpr int Invitation = 3;  // never listed; known to the box names only
 
     // What a mail carries.
