@@ -1,8 +1,10 @@
 #include "server/DemoWorld.h"
 
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "server/ParloDirectory.h"
 
@@ -109,6 +111,48 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
     gave("pl_momo", now - 1800);
     gave("pl_yuzu", now - 900);
 
+    // Her mailbox also holds a present of every other kind the game tells apart: one dated
+    // 2015-03-07 23:30:00 (local time) from O'Brien, はち's answer to her own request
+    // (was_present 1), そら's present sent back (was_present 2), and one from a player who is
+    // not among her contacts.
+    auto present = [&](int64_t from, int64_t wasPresent, std::optional<int64_t> requestId,
+                       int64_t at) {
+        Statement st(db.handle(),
+                     "INSERT INTO mails (to_user, kind, from_user, item_id, number, was_present, "
+                     "request_id, created_at) VALUES (?, 'present', ?, 2, 1, ?, ?, ?)");
+        st.bind(1, ids["pl_hana"]).bind(2, from).bind(3, wasPresent).bind(5, at);
+        if (requestId) st.bind(4, *requestId);
+        st.run();
+    };
+    std::tm march{};
+    march.tm_year = 2015 - 1900;
+    march.tm_mon = 2;
+    march.tm_mday = 7;
+    march.tm_hour = 23;
+    march.tm_min = 30;
+    march.tm_isdst = -1;
+    present(ids["pl_obrien"], 0, std::nullopt, static_cast<int64_t>(std::mktime(&march)));
+    {
+        Statement asked(db.handle(),
+                        "INSERT INTO mails (to_user, kind, from_user, item_id, number, created_at, "
+                        "listed_at, delivered_at, opened_at) VALUES (?, 'request', ?, 2, 1, ?, ?, "
+                        "?, ?)");
+        asked
+            .bindAll(
+                {ids["pl_hachi"], ids["pl_hana"], now - 7200, now - 7000, now - 7000, now - 6000})
+            .run();
+    }
+    present(ids["pl_hachi"], 1, db.lastInsertId(), now - 6000);
+    present(ids["pl_sora"], 2, std::nullopt, now - 4200);
+    parlo.addUser({"pl_tobi", std::string("とび"), avatars + "pl_tobi.png"}, hash);
+    {
+        Statement st(db.handle(),
+                     "INSERT INTO users (parlo_user_id, career, created_at) VALUES ('pl_tobi', "
+                     "'Android', ?)");
+        st.bind(1, lastWeek).run();
+    }
+    present(db.lastInsertId(), 0, std::nullopt, now - 4800);
+
     Statement notice(db.handle(),
                      "INSERT INTO notices (title, item_id, number, starts_at) VALUES (?, ?, ?, ?)");
     notice.bindAll({std::string("ウィンターキャンペーン"), int64_t{0}, int64_t{500}, lastWeek})
@@ -118,6 +162,9 @@ void seedDemoWorld(Database& db, const Clock& clock, const Config& config) {
         .run();
     notice.reset();
     notice.bindAll({std::string("ライフのおとどけ"), int64_t{2}, int64_t{3}, lastWeek}).run();
+    // Five life points: the server's item code 3.
+    notice.reset();
+    notice.bindAll({std::string("ライフ5個のおとどけ"), int64_t{2}, int64_t{5}, lastWeek}).run();
     tx.commit();
 }
 

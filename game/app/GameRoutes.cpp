@@ -9,6 +9,7 @@
 #include "game/dialogs/announce/RankingBonusOpener.h"
 #include "game/dialogs/common/CommonDialogs.h"
 #include "game/dialogs/economy/EconomyDialogs.h"
+#include "game/dialogs/social/SocialDialogs.h"
 #include "game/menu/GameMenuScene.h"
 #include "game/play/GameMainScene.h"
 #include "game/play/PlayRoutes.h"
@@ -69,11 +70,12 @@ GameMenuSceneRoutes menuRoutes(const AppRoutes& app) {
         dialog->setPrizeAnimationRoute(rankingBonusOpener());
         dialog->open(ui, zOrder, rows);
     };
-    // The exchanges and the empty-life notice; the life offer's request for life from friends
-    // opens nothing until that dialog is handed in.
-    EconomyDialogs::fill(routes);
+    // The exchanges and the empty-life notice; the life offer can ask friends for life.
+    EconomyDialogs::fill(routes, &SocialDialogs::openRequestLifePoint);
     // The tutorial, the campaign notice and the settings.
     CommonDialogs::fill(routes);
+    // The mailbox, presents to friends and invitations.
+    SocialDialogs::fill(routes);
     return routes;
 }
 

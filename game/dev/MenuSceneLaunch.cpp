@@ -73,6 +73,9 @@ void writeDemoPlayer() {
             {f.parloId, f.gameId, f.name, f.avatar ? avatars + f.parloId + ".png" : ""});
         players.push_back(f.parloId);
     }
+    // Her contacts who do not play: the ones she can invite.
+    contacts.push_back({"pl_ren", "", "れん", avatars + "pl_ren.png"});
+    contacts.push_back({"pl_aoi", "", "あおい", avatars + "pl_aoi.png"});
     LocalDatabase::writeContacts({"pl_hana", "100001", "はな", avatars + "pl_hana.png"}, contacts);
     LocalDatabase::markInstalled(players);
     const int now = static_cast<int>(engine::Clock::instance().nowSeconds());

@@ -81,7 +81,7 @@ enum class Target { Absent, Ready, Below };
 // Where the step touches; Below when its link is on the page under the view.
 Target locate(Scene* running, const Step& step, Vec2& out, WebView** viewOut) {
     if (!running) return Target::Absent;
-    Node* node = findNodeByPath(running, step.node);
+    Node* node = step.find ? step.find(running) : findNodeByPath(running, step.node);
     if (!node || !onScreen(node)) return Target::Absent;
     Vec2 world;
     if (!step.link.empty()) {

@@ -34,6 +34,8 @@ struct Step {
     std::string link;            // for a web view: the address of the link to tap
     // Done instead of the press, once the target has come to rest (the end of a run).
     std::function<void()> act = {};
+    // Finds the node instead of `node`, for a target no fixed path names (a row of a list).
+    std::function<engine::Node*(engine::Scene* running)> find = {};
 };
 
 struct Table {

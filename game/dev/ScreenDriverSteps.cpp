@@ -102,6 +102,8 @@ Wish wishFromEnvironment() {
         wish.stopAtMenu = std::string(stop) == "menu";
     if (const char* share = std::getenv("QUORVEL_AUTOPLAY_SHARE"))
         wish.share = std::string(share) == "1";
+    if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP"))
+        wish.stopAfterSocial = std::string(stop) == "social";
     return wish;
 }
 
@@ -408,6 +410,7 @@ ScreenDriver::Table table(const Wish& wish) {
     // The other dialogs over the menu are asked before its pages, which they cover. The
     // entry's tutorial and campaign notice stand between the title and the menu, so they are
     // passed even by a bot that stops at the menu.
+    if (!wish.stopAtMenu) addSocial(t, wish);
     if (!wish.stopAtMenu) addExchanges(t);
     addMenuDialogs(t, wish);
     // The menu's pages hang on no title: asked first, they never stand for one.

@@ -17,6 +17,9 @@ struct Wish {
     // QUORVEL_AUTOPLAY_SHARE=1: the share dialog is opened once in the run, from an
     // announcement's share button, and its Parlo question answered.
     bool share = false;
+    // QUORVEL_AUTOPLAY_STOP=social: the run ends on the ranking page once the mailbox has been
+    // emptied and a friend given a life point, before any play.
+    bool stopAfterSocial = false;
     bool wantsParlo() const { return !parloUser.empty(); }
 };
 Wish wishFromEnvironment();
@@ -40,6 +43,10 @@ void addExchanges(ScreenDriver::Table& table);
 // page has come, and with QUORVEL_AUTOPLAY_SETTINGS=1 the music turned off and on once.
 // A bot that stops at the menu passes the tutorial and the notice but opens no settings.
 void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish);
+// The mailbox and the friends' dialogs over the menu, for a messenger player: open the
+// mailbox, receive all, close the receipt, answer the life request, close the mailbox, then
+// give a life point to a friend who can receive one.
+void addSocial(ScreenDriver::Table& table, const Wish& wish);
 
 ScreenDriver::Table table(const Wish& wish);
 

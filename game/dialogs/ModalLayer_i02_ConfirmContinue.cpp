@@ -10,6 +10,7 @@
 #include "game/app/UserDataKeys.h"
 #include "game/dialogs/ModalLayer_p00_PurchaseJewels.h"
 #include "game/dialogs/ModalLayer_p01_ConfirmPurchasingJewels.h"
+#include "game/dialogs/social/ModalLayer_m00_MailBox.h"
 #include "game/play/GameMainScene.h"
 
 using namespace engine;
@@ -108,7 +109,9 @@ void ModalLayer_i02_ConfirmContinue::openModalLayer_p01_ConfirmPurchasingJewels(
     ModalLayer_p01_ConfirmPurchasingJewels::getInstance()->open(getParent(), zOrderCounts());
 }
 
-void ModalLayer_i02_ConfirmContinue::openModalLayer_m00_MailBox() {}
+void ModalLayer_i02_ConfirmContinue::openModalLayer_m00_MailBox() {
+    ModalLayer_m00_MailBox::getInstance()->open(getParent(), zOrderCounts());
+}
 
 void ModalLayer_i02_ConfirmContinue::startRefresh() {
     refreshPending_ = true;

@@ -19,7 +19,7 @@ class ModalLayer_i02_ConfirmContinue : public ModalLayer_Base {
 
     void openModalLayer_p00_PurchaseJewels();
     void openModalLayer_p01_ConfirmPurchasingJewels();
-    // The mailbox dialog is connected when it exists; until then the button only refreshes.
+    // The mailbox over the play; what it credits shows once it has closed.
     void openModalLayer_m00_MailBox();
 
     // The follow-up refresh, once per frame while scheduled.

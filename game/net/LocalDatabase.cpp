@@ -331,15 +331,29 @@ void setPresentDatetime(int time, const std::string& parloUserId) {
 
 void insertMails(const std::vector<NewMail>& mails) {
     Handle db;
-    Statement insert(db, S::INSERT_MAIL);
-    for (const NewMail& m : mails) {
-        insert.bind(1, m.type)
-            .bind(2, m.logId)
-            .bind(3, m.datetime)
-            .bind(4, m.itemId)
-            .bind(5, m.number);
-        insert.bind(6, m.fromUserId).bind(7, m.wasPresent).bind(8, m.requestId).run();
+    if (!db || mails.empty()) return;
+    // One statement of many rows (in slices below SQLite's limit on bound values), so that a
+    // reply's mails are stored together or not at all.
+    constexpr std::size_t kColumns = 8;
+    constexpr std::size_t kRowsPerStatement = kValuesPerStatement / kColumns;
+    db.exec("BEGIN;");
+    for (std::size_t start = 0; start < mails.size(); start += kRowsPerStatement) {
+        const std::size_t n = std::min(kRowsPerStatement, mails.size() - start);
+        std::string sql = S::INSERT_MAILS_HEAD;
+        for (std::size_t i = 0; i < n; ++i)
+            sql += i ? ",(?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
+        sql += ";";
+        Statement insert(db, sql);
+        for (std::size_t i = 0; i < n; ++i) {
+            const NewMail& m = mails[start + i];
+            const int k = static_cast<int>(i * kColumns);
+            insert.bind(k + 1, m.type).bind(k + 2, m.logId).bind(k + 3, m.datetime);
+            insert.bind(k + 4, m.itemId).bind(k + 5, m.number).bind(k + 6, m.fromUserId);
+            insert.bind(k + 7, m.wasPresent).bind(k + 8, m.requestId);
+        }
+        insert.run();
     }
+    db.exec("COMMIT;");
 }
 
 void markReceived(int id) {

@@ -91,6 +91,10 @@ inline constexpr const char* INSERT_MAIL =
     "INSERT INTO mails (type, log_id, datetime, item_id, number, from_user_id, was_present, "
     "request_id) VALUES "
     "(?, ?, ?, ?, ?, ?, ?, ?);";
+// Followed by one "(?, ?, ?, ?, ?, ?, ?, ?)" group per mail.
+inline constexpr const char* INSERT_MAILS_HEAD =
+    "INSERT INTO mails (type, log_id, datetime, item_id, number, from_user_id, was_present, "
+    "request_id) VALUES ";
 inline constexpr const char* UPDATE_RECEIVED = "UPDATE mails SET receive_flg = 1 WHERE id = ?;";
 
 }  // namespace LocalDatabaseStatements

@@ -159,7 +159,9 @@ TEST_F(Endpoints, MailListCarriesPresentsRequestsAndNoticesAsTexts) {
     ASSERT_EQ(r.status, 200);
     expectShape(r.json, {{"present", J::Array}, {"request", J::Array}, {"advertising", J::Array}});
     std::set<std::string> ids;
-    ASSERT_EQ(r.json["present"].Size(), 2u);
+    // Ordinary presents, an answer to a request and a present sent back.
+    ASSERT_EQ(r.json["present"].Size(), 6u);
+    std::multiset<std::string> kinds;
     for (const auto& p : r.json["present"].GetArray()) {
         expectShape(p, {{"id", J::Text},
                         {"present_at", J::Text},
@@ -167,9 +169,11 @@ TEST_F(Endpoints, MailListCarriesPresentsRequestsAndNoticesAsTexts) {
                         {"was_present", J::Text},
                         {"request_id", J::TextOrNull}});
         EXPECT_TRUE(isDateText(p["present_at"].GetString())) << p["present_at"].GetString();
-        EXPECT_STREQ(p["was_present"].GetString(), "0");
+        kinds.insert(p["was_present"].GetString());
+        EXPECT_EQ(p["request_id"].IsNull(), std::string(p["was_present"].GetString()) != "1");
         ids.insert(p["id"].GetString());
     }
+    EXPECT_EQ(kinds, (std::multiset<std::string>{"0", "0", "0", "0", "1", "2"}));
     ASSERT_EQ(r.json["request"].Size(), 1u);
     expectShape(r.json["request"][0],
                 {{"id", J::Text}, {"request_at", J::Text}, {"game_user_id", J::Text}});
@@ -188,7 +192,7 @@ TEST_F(Endpoints, MailListCarriesPresentsRequestsAndNoticesAsTexts) {
         ids.insert(n["advertising_id"].GetString());
     }
     EXPECT_EQ(items, (std::set<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(ids.size(), 6u) << "the game groups mails by id, so ids never repeat across kinds";
+    EXPECT_EQ(ids.size(), 11u) << "the game groups mails by id, so ids never repeat across kinds";
 
     EXPECT_EQ(api("receive", std::string("receive=all&game_user_id=") + kHana).status, 200);
     EXPECT_EQ(

@@ -99,7 +99,8 @@ TEST_F(Mail, BoxOpensOnlyThePlayersOwnMailsOfTheNamedKind) {
     ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + request + "&box=present")
                   .status,
               200);
-    EXPECT_EQ(list(kHana).json["present"].Size(), 2u);
+    // The demo mailbox: six presents (two of them named below), one request, four notices.
+    EXPECT_EQ(list(kHana).json["present"].Size(), 6u);
     EXPECT_EQ(list(kHana).json["request"].Size(), 1u);
 
     ASSERT_EQ(api("box", std::string("game_user_id=") + kHana + "&id[]=" + present1 +
@@ -107,9 +108,9 @@ TEST_F(Mail, BoxOpensOnlyThePlayersOwnMailsOfTheNamedKind) {
                   .status,
               200);
     Reply after = list(kHana);
-    EXPECT_EQ(after.json["present"].Size(), 0u);
+    EXPECT_EQ(after.json["present"].Size(), 4u);
     EXPECT_EQ(after.json["request"].Size(), 1u);
-    EXPECT_EQ(after.json["advertising"][0].Size(), 3u);
+    EXPECT_EQ(after.json["advertising"][0].Size(), 4u);
 }
 
 TEST_F(Mail, OnlyFriendsAndContactsCanBeReached) {
@@ -141,4 +142,43 @@ TEST_F(Mail, OnlyFriendsAndContactsCanBeReached) {
     EXPECT_STREQ(msgs.json[0]["kind"].GetString(), "invitation");
     EXPECT_STREQ(msgs.json[0]["url_parameter"].GetString(), "http://127.0.0.1:8765/share");
     EXPECT_EQ(list(guest).json["present"].Size(), 0u);
+}
+
+TEST_F(Mail, ParloLogShowsEachMessageAsTheGameSentIt) {
+    struct Case {
+        const char* endpoint;
+        std::string body;
+        const char* to;
+        const char* kind;
+        const char* text;
+    };
+    // Addresses of the game's own choosing, so that the log shows them and not defaults.
+    const std::string link = "quorvel://x-callback-url/1.0/acceptTranslation?from=test";
+    const std::string image = "http://127.0.0.1:8765/static/other-icon.png";
+    const std::string links = "url_parameter=" + link + "&image_url=" + image;
+    const Case cases[] = {
+        {"present",
+         links + "&game_user_id=" + kHana + "&present_game_user_id=" + kKuma + "&was_present=0",
+         "pl_kuma", "present", "はなさんからライフが届きました！"},
+        {"request", links + "&game_user_id=" + kHana + "&request_game_user_id=" + kSuzu, "pl_suzu",
+         "request", "はなさんがライフをほしがっています"},
+        {"invitation", links + "&game_user_id=" + kHana + "&invitation_parlo_user_id=pl_aoi",
+         "pl_aoi", "invitation", "はなさんからQuorvelへの招待が届きました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        ASSERT_EQ(api(c.endpoint, c.body).status, 200);
+        Reply msgs = messagesOf(c.to);
+        ASSERT_TRUE(msgs.json.IsArray());
+        ASSERT_EQ(msgs.json.Size(), 1u) << msgs.body;
+        const auto& m = msgs.json[0];
+        EXPECT_STREQ(m["from"].GetString(), "pl_hana");
+        EXPECT_STREQ(m["to"].GetString(), c.to);
+        EXPECT_STREQ(m["kind"].GetString(), c.kind);
+        EXPECT_STREQ(m["text"].GetString(), c.text);
+        EXPECT_EQ(m["url_parameter"].GetString(), link);
+        EXPECT_EQ(m["image_url"].GetString(), image);
+    }
+    // The sender's own log holds all three.
+    EXPECT_EQ(messagesOf("pl_hana").json.Size(), 3u);
 }

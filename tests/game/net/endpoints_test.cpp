@@ -112,7 +112,7 @@ TEST_F(EndpointsTest, DemoPlayerThroughEveryEndpoint) {
     std::vector<int> presents;
     for (const auto& p : mail["present"].GetArray())
         presents.push_back(std::stoi(p["id"].GetString()));
-    EXPECT_EQ(presents.size(), 2u);
+    EXPECT_EQ(presents.size(), 6u);
     EXPECT_TRUE(isEmptyObject(ok(Urls::RECEIVE, RequestBodies::receive(id))));
     EXPECT_TRUE(isEmptyObject(ok(Urls::BOX, RequestBodies::box(id, presents, "present"))));
 
