@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/ui/ListView.h"
+#include "game/app/AppRoutes.h"
+#include "game/app/GameRoutes.h"
+#include "game/dialogs/economy/ModalLayer_l00_ExchangeJewelsForLifePoints.h"
 #include "game/dialogs/social/ModalLayer_k00_InviteFriends.h"
 #include "game/dialogs/social/ModalLayer_l02_RequestLifePoint.h"
 #include "game/dialogs/social/ModalLayer_n00_PresentLifeForFriend.h"
@@ -158,6 +161,24 @@ TEST_F(FriendsTest, RequestListHoldsPlayingFriendsNotAskedSinceMidnight) {
         press(ui(list, "BottomButtonSet/CloseButton"));
         gone<ModalLayer_l02_RequestLifePoint>();
     }
+}
+
+TEST_F(FriendsTest, TheLifeOfferOfTheGamesRoutesAsksFriendsThroughTheRequestList) {
+    asHana();
+    // The routes the application gives its menus, not the fixture's own.
+    AppRoutes app;
+    const GameMenuSceneRoutes routes = GameRoutes::menuRoutes(app);
+    ASSERT_TRUE(routes.exchangeJewelsForLifePoints);
+    routes.exchangeJewelsForLifePoints(menu_->getUI(), ModalLayer_Base::zOrderCounts());
+    auto* offer = await<ModalLayer_l00_ExchangeJewelsForLifePoints>();
+    ASSERT_NE(offer, nullptr);
+    press(ui(offer, "Window/RequestButton"));
+    auto* list = await<ModalLayer_l02_RequestLifePoint>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(rowNamed(list->getListView(), "くまきち"), nullptr);
+    // The request list opens above the offer, which stays beneath it.
+    EXPECT_GT(list->getLocalZOrder(), offer->getLocalZOrder());
+    EXPECT_NE(shown<ModalLayer_l00_ExchangeJewelsForLifePoints>(), nullptr);
 }
 
 TEST_F(FriendsTest, RequestIsSentOnlyWhenConfirmedAndTheFriendLeavesTheList) {
