@@ -27,6 +27,7 @@
 #include "game/menu/GameMenuPage_h00_ItemSelect.h"
 #include "game/menu/GameMenuPage_i06_Score.h"
 #include "game/menu/GameMenuScene.h"
+#include "game/platform/DesktopBridgeHost.h"
 #include "game/platform/DesktopParloApp.h"
 #include "game/scenes/GameTitleScene.h"
 #include "game/scenes/WebViewScene.h"
@@ -63,9 +64,11 @@ const std::string kScorePage =
 // The menu page in front, or null while the menu is not built or not on screen.
 GameMenuPage_Base* menuPage(Scene* running) {
     auto* menu = dynamic_cast<GameMenuScene*>(running->getChildByName("GameMenuScene"));
-    // Not while a request is on its way, nor once it leaves for the play.
-    if (!menu || !menu->isUIBuilt() || menu->getLoadingMiniScreenCount() > 0 ||
-        menu->isLeavingForPlay())
+    // Not while a request is on its way, nor once it leaves for the play; nor before the
+    // loading screen has gone, when the entry's dialogs (tutorial, campaign notice) are still
+    // to come over the page and would take the touch meant for it.
+    if (!menu || !menu->isUIBuilt() || !menu->isLoadingFullScreenOutDone() ||
+        menu->getLoadingMiniScreenCount() > 0 || menu->isLeavingForPlay())
         return nullptr;
     GameMenuPage_Base* page = menu->getPresentPage();
     return page && page->isVisible() ? page : nullptr;
@@ -98,12 +101,12 @@ bool registered() {
 Wish wishFromEnvironment() {
     Wish wish;
     if (const char* user = std::getenv("QUORVEL_AUTOPLAY_PARLO")) wish.parloUser = user;
-    if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP"))
+    if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP")) {
         wish.stopAtMenu = std::string(stop) == "menu";
+        wish.stopAfterSocial = std::string(stop) == "social";
+    }
     if (const char* share = std::getenv("QUORVEL_AUTOPLAY_SHARE"))
         wish.share = std::string(share) == "1";
-    if (const char* stop = std::getenv("QUORVEL_AUTOPLAY_STOP"))
-        wish.stopAfterSocial = std::string(stop) == "social";
     return wish;
 }
 
@@ -401,8 +404,22 @@ void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish) {
                  kRankingPage + "Window/GameMenuScene_configButton", ""});
 }
 
+void addAd(ScreenDriver::Table& table) {
+    table.screens.push_back({"ad", [](Scene*) {
+                                 return platform::DesktopBridgeHost::getInstance().interstitial() !=
+                                        nullptr;
+                             }});
+    // Closed as a player would, with its close button, instead of pressing into it.
+    table.steps.push_back({"ad", "close", {}, "", "", {}, [](Scene*) -> Node* {
+                               Node* ad = platform::DesktopBridgeHost::getInstance().interstitial();
+                               return ad ? ad->getChildByName("CloseButton") : nullptr;
+                           }});
+}
+
 ScreenDriver::Table table(const Wish& wish) {
     ScreenDriver::Table t;
+    // The ad after a high score covers whatever the game shows.
+    addAd(t);
     // The dialogs over the menu stand in front of its pages: last week's result and the share
     // dialog first, then the announcement beneath a share dialog.
     addAnnounce(t, wish);

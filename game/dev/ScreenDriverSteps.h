@@ -48,6 +48,9 @@ void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish);
 // give a life point to a friend who can receive one.
 void addSocial(ScreenDriver::Table& table, const Wish& wish);
 
+// The desktop's interstitial ad, closed with its close button.
+void addAd(ScreenDriver::Table& table);
+
 ScreenDriver::Table table(const Wish& wish);
 
 }  // namespace ScreenDriverSteps
