@@ -69,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)sink;
         if (!store.setValue("token", secret)) std::abort();
         if (store.getValue("token") != secret) std::abort();
-        if (holds(store.storeFilePath(), secret)) std::abort();
+        // Entries the store cannot read are kept as they were, so the check is only fair when
+        // the bytes given did not carry the secret's text themselves.
+        const std::string given(reinterpret_cast<const char*>(sealed), sealedSize);
+        if (given.find(secret) == std::string::npos && holds(store.storeFilePath(), secret))
+            std::abort();
     }
     if (ProtectedStore(dir.string()).getValue("token") != secret) std::abort();
 
