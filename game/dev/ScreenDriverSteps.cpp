@@ -346,7 +346,7 @@ bool musicTurnedOff = false;
 
 }  // namespace
 
-void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish) {
+void addMenuDialogs(ScreenDriver::Table& table) {
     table.screens.push_back({"tutorial-Page1", tutorialOn("Page1")});
     table.screens.push_back({"tutorial-Page2", tutorialOn("Page2")});
     table.screens.push_back({"information", [](Scene* running) {
@@ -376,8 +376,7 @@ void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish) {
 
     // With QUORVEL_AUTOPLAY_SETTINGS=1 the music is turned off and on again once.
     const char* settings = std::getenv("QUORVEL_AUTOPLAY_SETTINGS");
-    // A bot that stops at the menu still passes the entry dialogs above, but opens nothing.
-    const bool wantsSettings = settings && std::string(settings) == "1" && !wish.stopAtMenu;
+    const bool wantsSettings = settings && std::string(settings) == "1";
     const std::string config = kMenu + ModalLayer_j00_Config::kName + "/ModalLayer_UI/";
     const std::string musicSwitch =
         config + "PageContainer/Window/" + ModalLayer_j00_Config::kSwitchNames[0];
@@ -424,12 +423,10 @@ ScreenDriver::Table table(const Wish& wish) {
     // dialog first, then the announcement beneath a share dialog.
     addAnnounce(t, wish);
     addAnnouncements(t);
-    // The other dialogs over the menu are asked before its pages, which they cover. The
-    // entry's tutorial and campaign notice stand between the title and the menu, so they are
-    // passed even by a bot that stops at the menu.
+    // The other dialogs over the menu are asked before its pages, which they cover.
     if (!wish.stopAtMenu) addSocial(t, wish);
     if (!wish.stopAtMenu) addExchanges(t);
-    addMenuDialogs(t, wish);
+    if (!wish.stopAtMenu) addMenuDialogs(t);
     // The menu's pages hang on no title: asked first, they never stand for one.
     if (!wish.stopAtMenu) addMenu(t, wish);
     addTitle(t, wish);

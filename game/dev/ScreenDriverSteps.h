@@ -41,8 +41,7 @@ void addAnnounce(ScreenDriver::Table& table, const Wish& wish);
 void addExchanges(ScreenDriver::Table& table);
 // The menu's dialogs: the tutorial passed page by page, the campaign notice closed once its
 // page has come, and with QUORVEL_AUTOPLAY_SETTINGS=1 the music turned off and on once.
-// A bot that stops at the menu passes the tutorial and the notice but opens no settings.
-void addMenuDialogs(ScreenDriver::Table& table, const Wish& wish);
+void addMenuDialogs(ScreenDriver::Table& table);
 // The mailbox and the friends' dialogs over the menu, for a messenger player: open the
 // mailbox, receive all, close the receipt, answer the life request, close the mailbox, then
 // give a life point to a friend who can receive one.

@@ -92,7 +92,10 @@ void HttpClientHelper::onResponseCompleted(engine::HttpClient*, engine::HttpResp
         parseErrorOffset = document.GetErrorOffset();
         if (document.HasParseError()) {
             success = false;
-        } else if (callback) {
+        } else if (success && callback) {
+            // Only an answer the server gave as a success reaches the handler: an error reply
+            // is JSON too ({"error": ...}), and a handler that credits on its reply would pay
+            // out for a refusal before the error dialog shows.
             callback(document);
         }
     }

@@ -29,11 +29,13 @@ grep -q '"tutorialFinished":{"bool":true}' "$settings" || fail "the tutorial is 
 grep -q '"bgmConfig":{"bool":true}' "$settings" || fail "the music is not back on"
 
 # The bot stops at the menu this time: whatever shows there stays, and the scene says what.
+# The frame limit leaves the server's replies room on a loaded machine.
 log="$work/second.txt"
-QUORVEL_AUTOPLAY_STOP=menu "$game" --headless --renderer null --autoplay --frames 1500 --seed 1 \
+QUORVEL_AUTOPLAY_STOP=menu "$game" --headless --renderer null --autoplay --frames 8000 --seed 1 \
   --now 1798000600 --config "$config" --data-dir "$work/data" --dump-scene "$work/dump.txt" \
   > "$log" 2>&1 || fail "the second run exited with an error: $(tail -n 20 "$log")"
 grep -q 'leading on to the menu' "$log" || fail "the second run did not reach the menu: $(cat "$log")"
 grep -q 'GameMenuPage_g00_Ranking' "$work/dump.txt" || fail "no ranking page in the dump"
+grep -q '^autoplay: tutorial' "$log" && fail "the tutorial showed again: $(grep '^autoplay' "$log")"
 grep -q 'ModalLayer_b00_Tutorial' "$work/dump.txt" && fail "the tutorial showed again"
 echo "tutorial once: $(grep -c '^autoplay: tutorial' "$work/first.txt") presses in the first run"

@@ -18,11 +18,13 @@ export QUORVEL_PARLO_COOP_URL="${root}parlo/inapp/coop.php?app_id=quorvel"
 export QUORVEL_AUTOPLAY_STOP=menu QUORVEL_AUTOPLAY_PARLO=pl_hana
 data="$work/hana"
 setting() { sed -n "s/.*\"$1\":{\"[a-z]*\":\"*\([^\"}]*\)\"*}.*/\1/p" "$data/settings.json"; }
-# What this device kept from last week's plays: her weekly high score, and the tutorial seen.
+# What this device kept from last week's plays: her weekly high score, the tutorial seen and
+# today's campaign notice read (the bot leaves both alone).
 played_last_week() {
   sed -i -e 's/"weeklyHighScroe":{"int":[0-9]*}/"weeklyHighScroe":{"int":12000}/' \
-    -e 's/"tutorialFinished":{"bool":[a-z]*},//' \
-    -e 's/"values":{/"values":{"tutorialFinished":{"bool":true},/' "$data/settings.json"
+    -e 's/"tutorialFinished":{"bool":[a-z]*},//' -e 's/"lastOpenInformation":{"int":[0-9]*},//' \
+    -e 's/"values":{/"values":{"tutorialFinished":{"bool":true},"lastOpenInformation":{"int":1798000000},/' \
+    "$data/settings.json"
   [ "$(setting weeklyHighScroe)" = 12000 ] || fail "no weekly high score to start from"
 }
 run() {

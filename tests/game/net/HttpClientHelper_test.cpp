@@ -66,7 +66,8 @@ TEST_F(HttpClientHelperTest, FailureTable) {
     const Case cases[] = {
         {at("ok"), 1, "{}", false},
         {at("array"), 1, "[1,2]", false},
-        {at("fail"), 1, "{}", true},
+        // A JSON error reply never reaches the handler.
+        {at("fail"), 0, nullptr, true},
         {at("html"), 0, nullptr, true},
         {at("empty"), 0, nullptr, false},
         {at("fail-empty"), 0, nullptr, true},
@@ -100,14 +101,13 @@ TEST_F(HttpClientHelperTest, FailureTable) {
     }
 }
 
-TEST_F(HttpClientHelperTest, UpdateWithAJsonFailureCallsBackWithTheReplyThenWithNull) {
+TEST_F(HttpClientHelperTest, UpdateWithAJsonFailureCallsBackOnlyWithNull) {
     LoopbackHttpServer jsonFailure([](const LoopbackHttpServer::Request&) {
         return LoopbackHttpServer::reply(500, "{\"e\":1}", "Content-Type: application/json\r\n");
     });
     Urls::setApiRoot(jsonFailure.url("/common/api/"));
     Exchange e = exchange(Urls::UPDATE, "game_user_id=1");
-    EXPECT_EQ(e.calls, 2);
-    EXPECT_TRUE(e.first.IsObject());
+    EXPECT_EQ(e.calls, 1);
     EXPECT_TRUE(e.lastWasNull);
     EXPECT_EQ(errorDialog(), nullptr);
 }

@@ -158,7 +158,7 @@ TEST_F(EndpointsTest, RefusalsOfTheServerReachTheErrorDialog) {
     for (const std::string& body :
          {std::string("game_user_id=999999"), std::string("game_user_id=1%26x")}) {
         Exchange e = exchange(Urls::CLEAR, body + "&score=1");
-        EXPECT_EQ(e.calls, 1) << body;  // a JSON refusal still reaches the handler
+        EXPECT_EQ(e.calls, 0) << body;  // a JSON refusal never reaches the handler
         EXPECT_NE(errorDialog(), nullptr) << body;
         closeErrorDialog();
     }
