@@ -1,8 +1,8 @@
 # The big number on the level-up medal: the brown-on-white style of the number fonts at the
 # medal's size, digits and separators only.
 set(_announce_fnt_outputs)
-foreach(set_spec "M|104|8" "L|222|17")
-  string(REPLACE "|" ";" sp "${set_spec}")
+foreach(set_entry "M|104|8" "L|222|17")
+  string(REPLACE "|" ";" sp "${set_entry}")
   list(GET sp 0 set)
   list(GET sp 1 px)
   list(GET sp 2 edge)

@@ -6,6 +6,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TextBMFont.h"
+#include "game/app/GameScene_Base.h"
 #include "game/app/Sound.h"
 #include "game/dialogs/announce/AnnouncementText.h"
 #include "game/dialogs/announce/FullScreenAnimationMoves.h"
@@ -70,7 +71,15 @@ std::string ModalLayer_f01_FullScreenAnimation_RankingBonus::fontFor(int index) 
 
 void ModalLayer_f01_FullScreenAnimation_RankingBonus::open(Node* parent, int zOrder, int index,
                                                            int amount) {
-    if (!beginOpen(parent, zOrder)) return;
+    if (!beginOpen(parent, zOrder)) {
+        // It cannot show now (it shows already, or has nowhere to): the prize the server has
+        // paid is the player's all the same.
+        if (owningScene<GameScene_Base>())
+            updateUserDataAndPanelsInMenuScene(0, 0, amount, 0, 0);
+        else
+            GameScene_Base::updateUserData(0, 0, amount, 0, 0);
+        return;
+    }
     setAnimation(index, amount);
     // Live from the container's fade on, while the buttons are still transparent.
     zoomInButtons(kButtonDelay, false);

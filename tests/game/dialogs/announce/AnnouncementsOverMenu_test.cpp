@@ -118,6 +118,22 @@ TEST_F(AnnouncementsTest, PrizeCoinsAreCreditedAtOnceCappedAndItsCloseStartsNoCh
     EXPECT_EQ(store().getIntegerForKey(K::COINS), MaxValue::Coin);
 }
 
+TEST_F(AnnouncementsTest, APrizeThatComesWhileThePrizeAnimationShowsIsCreditedToo) {
+    profile(1000, 50);
+    GameMenuSceneRoutes routes;
+    AnnouncementDialogs::fill(routes, {});
+    GameMenuScene* menu = openMenu(From::Title, Page::Ranking, {}, routes);
+    frame();
+    rankingBonusOpener()(menu->getUI(), ModalLayer_Base::zOrderCounts(), 0, 2000);
+    ASSERT_EQ(showing(menu), RankingBonus::kName);
+    rankingBonusOpener()(menu->getUI(), ModalLayer_Base::zOrderCounts(), 1, 1000);
+    EXPECT_EQ(store().getIntegerForKey(K::COINS), 4000);
+    EXPECT_EQ(PlayText::get(menu->find("GameMenuScene_coinsPanel/GameMenuScene_coinsNumber")),
+              "4,000");
+    // The animation shows the first prize only.
+    EXPECT_EQ(PlayText::get(RankingBonus::getInstance()->findAnimation("AmountsBMF")), "2,000");
+}
+
 TEST_F(AnnouncementsTest, PanelsComeBackOnlyWhenTheBottomMostDialogHasClosed) {
     profile(1000, 50);
     GameMenuScene* menu = openMenu(From::Title, Page::Score);
