@@ -157,8 +157,12 @@ ui::Widget* GameMenuPage_g00_Ranking::makeRow(const LocalDatabase::RankingListRo
     if (row.gameUserId == selfId) {
         if (present) present->setVisible(false);
         if (presentDisabled) presentDisabled->setVisible(false);
-        store().setIntegerForKey(UserDataKeys::SELF_RANKING, place);
-        store().flush();
+        // Written through to the disk only when the place has changed: every rebuild of the
+        // list would otherwise wait on a file sync.
+        if (store().getIntegerForKey(UserDataKeys::SELF_RANKING) != place) {
+            store().setIntegerForKey(UserDataKeys::SELF_RANKING, place);
+            store().flush();
+        }
     } else if (present) {
         if (LocalMidnight::dayHasPassed(row.presentDatetime, now)) {
             present->setVisible(true);
