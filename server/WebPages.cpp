@@ -104,6 +104,12 @@ std::string closeLink() {
            kClose + "\">閉じる</a></p>";
 }
 
+// Room below a full-screen page's last block: the menu's banner strip (100 high) lies over
+// the bottom of the screen, and a page cannot scroll its close link out from under it.
+std::string bannerRoom() {
+    return "<div style=\"height:130px\"></div>";
+}
+
 std::string newsPage() {
     return gameStylePage(
         "お知らせ",
@@ -116,7 +122,7 @@ std::string newsPage() {
             card("2026/12/07 メンテナンスのお知らせ",
                  "<p>12月10日 4:00〜6:00 にサーバーのメンテナンスを行います。"
                  "この間はランキングとメールボックスが使えません。</p>") +
-            closeLink());
+            closeLink() + bannerRoom());
 }
 
 std::string helpPage() {
@@ -135,7 +141,7 @@ std::string helpPage() {
                  "<p>まん中の穴を1秒おしつづけると、ハニーがぜんぶ入れかわります。</p>") +
             card("フィーバーと必殺技",
                  "<p>つづけて消すとフィーバーゲージがたまり、フィーバー中は得点が2倍、"
-                 "時間が5秒のびます。消すほど必殺技メーターがたまり、満タンでくまのボタンを"
+                 "時間が5秒のびます。消すほど必殺技メーターがたまり、満タンで星のボタンを"
                  "タップすると、たくさんのハニーをまとめて消せます。</p>") +
             card("ライフ",
                  "<p>1回のプレイでライフを1つ使います。ライフは15分ごとに1つ、5つまで回復します。"
@@ -143,7 +149,7 @@ std::string helpPage() {
             card("ランキング",
                  "<p>友だちとのランキングは毎週月曜0時に新しくなり、上位3人にはコインが届きます。</"
                  "p>") +
-            closeLink());
+            closeLink() + bannerRoom());
 }
 
 std::string campaignPage() {
