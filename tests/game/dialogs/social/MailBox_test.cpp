@@ -117,6 +117,61 @@ TEST_F(MailBoxTest, AMailListedTwiceIsStoredTwiceAndShownOnce) {
     EXPECT_EQ(kuma, 1);
 }
 
+TEST_F(MailBoxTest, AMailListedTwiceAndReceivedOnceIsNeitherShownNorCreditedAgain) {
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "received with the others" : "received alone");
+        asHana(1000, 50, 5);
+        ModalLayer_m00_MailBox* box = openMailBox();
+        press(ui(box, "BottomButtonSet/CloseButton"));
+        gone<ModalLayer_m00_MailBox>();
+        serverWrite(
+            "UPDATE mails SET listed_at = NULL, delivered_at = NULL WHERE to_user = 100001 AND "
+            "from_user = 100003");
+        openMailBox();
+        ASSERT_EQ(local("SELECT count(*) FROM mails WHERE from_user_id = '100003'"), "2");
+        if (all)
+            receiveAll();
+        else
+            press(engine::findNodeByPath(rowOf("くまきちさん"), "OpenButton"));
+        ASSERT_NE(receipt(), nullptr);
+        press(ui(receipt(), "Window/OKButton"));
+        gone<Receipt>();
+        press(ui(box, "BottomButtonSet/CloseButton"));
+        gone<ModalLayer_m00_MailBox>();
+
+        // A later opening: both copies are received, and receiving what is left brings the
+        // other mails only.
+        openMailBox();
+        EXPECT_EQ(rowOf("くまきちさん"), nullptr);
+        EXPECT_EQ(local("SELECT receive_flg FROM mails WHERE from_user_id = '100003'"), "1\n1");
+        receiveAll();
+        if (shown<Receipt>()) press(ui(receipt(), "Window/OKButton"));
+        EXPECT_EQ(stored(K::LIFE_POINTS), 18) << "5 and the 13 of the demo mailbox";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MailBoxTest, MailsThatCannotBeStoredAreNotConfirmedAndComeAgain) {
+    asHana();
+    // The local table refuses every row, as a full disk would.
+    localWrite(
+        "CREATE TRIGGER refuse BEFORE INSERT ON mails BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    ModalLayer_m00_MailBox* box = openMailBox();
+    EXPECT_TRUE(mailRows().empty());
+    const std::string pending =
+        "SELECT count(*) FROM mails WHERE to_user = 100001 AND delivered_at IS NULL";
+    EXPECT_EQ(server(pending), "11");
+    press(ui(box, "BottomButtonSet/CloseButton"));
+    gone<ModalLayer_m00_MailBox>();
+
+    localWrite("DROP TRIGGER refuse;");
+    openMailBox();
+    EXPECT_EQ(mailRows().size(), 10u);
+    EXPECT_EQ(local("SELECT count(*) FROM mails"), "11");
+    EXPECT_EQ(server(pending), "0");
+}
+
 TEST_F(MailBoxTest, ReceivingAllCreditsSendsOrdinaryPresentsBackAndLeavesTheRequest) {
     asHana(1000, 50, 5);
     ModalLayer_m00_MailBox* box = openMailBox();
