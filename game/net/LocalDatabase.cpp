@@ -82,7 +82,10 @@ class Handle {
 
     explicit operator bool() const { return db_ != nullptr; }
     sqlite3* get() const { return db_; }
-    void exec(const char* sql) const { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    // Whether the statements ran to their end.
+    bool exec(const char* sql) const {
+        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
   private:
     // A damaged cache is kept aside for a person to look at (as the settings file is) and the
@@ -147,12 +150,15 @@ class Statement {
         noteDamage(rc);
         return rc == SQLITE_ROW;
     }
-    // Runs a write and makes the statement ready for the next group of values.
-    void run() {
-        if (!stmt_) return;
-        noteDamage(sqlite3_step(stmt_));
+    // Runs a write and makes the statement ready for the next group of values; whether the
+    // write was made.
+    bool run() {
+        if (!stmt_) return false;
+        const int rc = sqlite3_step(stmt_);
+        noteDamage(rc);
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
+        return rc == SQLITE_DONE;
     }
     std::string text(int column) const {
         const unsigned char* p = sqlite3_column_text(stmt_, column);
@@ -194,12 +200,15 @@ void writeContactRow(Statement& replace, const Contact& c) {
 constexpr std::size_t kValuesPerStatement = 500;
 
 template <class T>
-void inSlices(const Handle& db, const std::string& head, const std::vector<T>& values) {
+void inSlices(const Handle& db, const std::string& head, const std::vector<T>& values,
+              const char* tail = "") {
     for (std::size_t start = 0; start < values.size(); start += kValuesPerStatement) {
         const std::size_t n = std::min(kValuesPerStatement, values.size() - start);
         std::string sql = head + "(";
         for (std::size_t i = 0; i < n; ++i) sql += i ? ",?" : "?";
-        sql += ");";
+        sql += ")";
+        sql += tail;
+        sql += ";";
         Statement st(db, sql);
         for (std::size_t i = 0; i < n; ++i) st.bind(static_cast<int>(i + 1), values[start + i]);
         st.run();
@@ -329,15 +338,17 @@ void setPresentDatetime(int time, const std::string& parloUserId) {
     Statement(db, S::UPDATE_PRESENT_DATETIME).bind(1, time).bind(2, parloUserId).run();
 }
 
-void insertMails(const std::vector<NewMail>& mails) {
+bool insertMails(const std::vector<NewMail>& mails) {
+    if (mails.empty()) return true;
     Handle db;
-    if (!db || mails.empty()) return;
+    if (!db) return false;
     // One statement of many rows (in slices below SQLite's limit on bound values), so that a
     // reply's mails are stored together or not at all.
     constexpr std::size_t kColumns = 8;
     constexpr std::size_t kRowsPerStatement = kValuesPerStatement / kColumns;
-    db.exec("BEGIN;");
-    for (std::size_t start = 0; start < mails.size(); start += kRowsPerStatement) {
+    if (!db.exec("BEGIN;")) return false;
+    bool stored = true;
+    for (std::size_t start = 0; stored && start < mails.size(); start += kRowsPerStatement) {
         const std::size_t n = std::min(kRowsPerStatement, mails.size() - start);
         std::string sql = S::INSERT_MAILS_HEAD;
         for (std::size_t i = 0; i < n; ++i)
@@ -351,9 +362,12 @@ void insertMails(const std::vector<NewMail>& mails) {
             insert.bind(k + 4, m.itemId).bind(k + 5, m.number).bind(k + 6, m.fromUserId);
             insert.bind(k + 7, m.wasPresent).bind(k + 8, m.requestId);
         }
-        insert.run();
+        stored = insert.run();
     }
-    db.exec("COMMIT;");
+    if (stored && db.exec("COMMIT;")) return true;
+    // Slices already written must not stay without the rest of their reply.
+    db.exec("ROLLBACK;");
+    return false;
 }
 
 void markReceived(int id) {
@@ -364,7 +378,7 @@ void markReceived(int id) {
 void markReceived(const std::vector<int>& ids) {
     Handle db;
     if (!db) return;
-    inSlices(db, "UPDATE mails SET receive_flg = 1 WHERE id IN ", ids);
+    inSlices(db, S::UPDATE_RECEIVED_LIST_HEAD, ids, ")");
 }
 
 std::vector<MailRow> mailList() {

@@ -117,7 +117,10 @@ std::vector<RequestCandidate> friendsToRequest(const std::string& selfGameUserId
 void setRequestDatetime(int time, const std::string& parloUserId);
 void setPresentDatetime(int time, const std::string& parloUserId);
 
-void insertMails(const std::vector<NewMail>& mails);
+// All mails stored in one transaction; whether they were (on any failure none is kept, so that
+// the server is not told of mails this device does not hold).
+bool insertMails(const std::vector<NewMail>& mails);
+// receive_flg = 1 for these rows and for every other row of the same type and log id.
 void markReceived(int id);
 void markReceived(const std::vector<int>& ids);
 // Mails not yet received, one per log id, newest first.

@@ -95,6 +95,15 @@ inline constexpr const char* INSERT_MAIL =
 inline constexpr const char* INSERT_MAILS_HEAD =
     "INSERT INTO mails (type, log_id, datetime, item_id, number, from_user_id, was_present, "
     "request_id) VALUES ";
-inline constexpr const char* UPDATE_RECEIVED = "UPDATE mails SET receive_flg = 1 WHERE id = ?;";
+// A mail the server listed again (its confirmation lost) is stored once more under its kind and
+// log id; receiving any of its rows receives them all, so that no copy is shown and credited
+// again.
+inline constexpr const char* UPDATE_RECEIVED =
+    "UPDATE mails SET receive_flg = 1 WHERE id IN (SELECT O.id FROM mails O JOIN mails M ON "
+    "O.type = M.type AND O.log_id = M.log_id WHERE M.id = ?);";
+// Followed by "(?, ..., ?)" with one value per row id, and ")".
+inline constexpr const char* UPDATE_RECEIVED_LIST_HEAD =
+    "UPDATE mails SET receive_flg = 1 WHERE id IN (SELECT O.id FROM mails O JOIN mails M ON "
+    "O.type = M.type AND O.log_id = M.log_id WHERE M.id IN ";
 
 }  // namespace LocalDatabaseStatements

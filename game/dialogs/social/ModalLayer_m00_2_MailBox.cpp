@@ -1,5 +1,7 @@
 #include "game/dialogs/social/ModalLayer_m00_2_MailBox.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
+#include "game/app/MaxValue.h"
 #include "game/app/UserDataKeys.h"
 #include "game/dialogs/social/MailItems.h"
 #include "game/dialogs/social/SocialRequest.h"
@@ -52,16 +55,22 @@ void ModalLayer_m00_2_MailBox::open(Node* parent, int zOrder, std::vector<MailPa
 }
 
 void ModalLayer_m00_2_MailBox::setListView(const std::vector<MailParams>& list) {
-    int sums[3] = {0, 0, 0};
+    // Summed wide and held at what a stored amount can reach, so that large numbers from the
+    // server cannot wrap round; a number below 1 brings nothing (it never takes anything away).
+    std::int64_t wide[3] = {0, 0, 0};
     const std::string userId = SocialRequest::userId();
     const std::string icon = SocialRequest::iconImageUrl();
     for (const MailParams& p : list) {
         if (p.received || p.type == MailParams::Request) continue;
-        if (p.itemId >= 0 && p.itemId < 3) sums[p.itemId] += p.number;
+        if (p.itemId >= 0 && p.itemId < 3 && p.number > 0) wide[p.itemId] += p.number;
         if (p.type == MailParams::Present && p.canReturnPresent)
             SocialRequest::post(Urls::PRESENT,
                                 RequestBodies::presentReturned(icon, userId, p.gameUserId));
     }
+    int sums[3];
+    const int caps[3] = {MaxValue::Coin, MaxValue::Jewel, MaxValue::LifePoint};
+    for (int i = 0; i < 3; ++i)
+        sums[i] = static_cast<int>(std::min<std::int64_t>(wide[i], caps[i]));
 
     ui::ListView* view = getListView();
     if (view) {
@@ -99,13 +108,16 @@ void ModalLayer_m00_2_MailBox::setListView(const std::vector<MailParams>& list) 
         view->jumpToTop();
     }
 
+    SettingsStore& store = SettingsStore::getInstance();
+    const int before = store.getIntegerForKey(UserDataKeys::LIFE_POINTS);
     updateUserDataAndPanelsInMenuScene(0, 0, sums[MailParams::Coins], sums[MailParams::Jewels],
                                        sums[MailParams::LifePoints]);
-    if (sums[MailParams::LifePoints] > 0) {
-        const int after = SettingsStore::getInstance().getIntegerForKey(UserDataKeys::LIFE_POINTS);
-        GameMenuLifePointsChecker::sendLifeChangeRequest(userId, sums[MailParams::LifePoints],
-                                                         after, "mailbox");
-    }
+    // The report carries what the count really changed by: at the cap fewer points are added
+    // than received, and the server's log must add up to the count it is told. Nothing added,
+    // nothing reported.
+    const int after = store.getIntegerForKey(UserDataKeys::LIFE_POINTS);
+    if (after - before > 0)
+        GameMenuLifePointsChecker::sendLifeChangeRequest(userId, after - before, after, "mailbox");
 }
 
 void ModalLayer_m00_2_MailBox::touchEvent_OKButton(Ref*, ui::TouchEventType type) {

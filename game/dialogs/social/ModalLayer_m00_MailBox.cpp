@@ -69,10 +69,10 @@ void ModalLayer_m00_MailBox::onListRequestCompleted(rapidjson::Document& reply) 
 
 void ModalLayer_m00_MailBox::generateMailParamsList(const rapidjson::Value& reply) {
     const MailListReply::Mails mails = MailListReply::read(reply);
-    if (mails.sawAny) {
-        LocalDatabase::insertMails(mails.rows);
+    // The server stops listing what it is told was received: only mails kept here are
+    // confirmed, and mails that could not be stored come again with the next list.
+    if (mails.sawAny && LocalDatabase::insertMails(mails.rows))
         SocialRequest::post(Urls::RECEIVE, RequestBodies::receive(SocialRequest::userId()));
-    }
 
     mailParamsList.clear();
     for (const LocalDatabase::MailRow& row : LocalDatabase::mailList()) {

@@ -2,6 +2,7 @@
 #include "game/net/LocalDatabase.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -192,8 +193,56 @@ TEST_F(LocalDatabaseTest, MailsListedOncePerLogNewestFirstUntilReceived) {
     std::vector<int> ids;
     for (const auto& m : DB::mailList()) ids.push_back(m.id);
     DB::markReceived(ids);
-    // One row of the duplicated log 10 is left: it is listed again, still once.
-    EXPECT_EQ(DB::mailList().size(), 1u);
+    // Receiving the listed row of the duplicated log 10 receives its other copy too.
+    EXPECT_TRUE(DB::mailList().empty());
+    EXPECT_EQ(nettest::query(DB::path(), "SELECT count(*) FROM mails WHERE receive_flg = 0"), "0");
+}
+
+TEST_F(LocalDatabaseTest, ReceivingOneCopyReceivesOnlyItsOwnTypeAndLog) {
+    DB::insertMails({{0, 20, 100, 2, 1, "101", 0, 0},
+                     {0, 20, 100, 2, 1, "101", 0, 0},
+                     {2, 20, 100, 0, 9, "", 0, 0},
+                     {0, 21, 100, 2, 1, "101", 0, 0}});
+    DB::markReceived(1);
+    EXPECT_EQ(nettest::query(DB::path(), "SELECT id, receive_flg FROM mails ORDER BY id"),
+              "1|1\n2|1\n3|0\n4|0");
+}
+
+// A reply's mails are kept whole or not at all: a row refused in any slice of the insert
+// leaves the table as it was, and the caller hears of it.
+TEST_F(LocalDatabaseTest, MailsAreStoredWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        int refusedLogId;  // 0: nothing refused
+        bool stored;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"first slice", 1, false, "0"},
+        {"last slice", 100, false, "0"},
+        {"nothing refused", 0, true, "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DB::reset();
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(DB::path().c_str(), &raw), SQLITE_OK);
+        const std::string trigger =
+            "CREATE TRIGGER refuse BEFORE INSERT ON mails WHEN NEW.log_id = " +
+            std::to_string(c.refusedLogId) + " BEGIN SELECT RAISE(ABORT, 'full'); END;";
+        EXPECT_EQ(sqlite3_exec(raw, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+
+        std::vector<DB::NewMail> mails;
+        for (int i = 1; i <= 100; ++i) mails.push_back({2, i, i, 0, 1, "", 0, 0});
+        EXPECT_EQ(DB::insertMails(mails), c.stored);
+        EXPECT_EQ(nettest::query(DB::path(), "SELECT count(*) FROM mails"), c.rows);
+        // The file takes writes again afterwards: no transaction was left open.
+        ASSERT_EQ(sqlite3_open(DB::path().c_str(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, "DROP TRIGGER refuse;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        EXPECT_TRUE(DB::insertMails({{2, 500, 1, 0, 1, "", 0, 0}}));
+    }
 }
 
 TEST_F(LocalDatabaseTest, ResetEmptiesEveryTableCreateKeepsRows) {
@@ -260,7 +309,7 @@ TEST_F(LocalDatabaseTest, UnopenableFileSkipsEveryOperation) {
     std::filesystem::create_directories(DB::path());  // a directory where the file should be
     DB::reset();
     seedRanking();
-    DB::insertMails({{1, 1, 1, 1, 1, "", 0, 0}});
+    EXPECT_FALSE(DB::insertMails({{1, 1, 1, 1, 1, "", 0, 0}}));
     EXPECT_TRUE(DB::rankingList().empty());
     EXPECT_FALSE(DB::firstRowReachedBy(100000));
     EXPECT_TRUE(DB::mailList().empty());

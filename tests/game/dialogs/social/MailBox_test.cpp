@@ -117,6 +117,61 @@ TEST_F(MailBoxTest, AMailListedTwiceIsStoredTwiceAndShownOnce) {
     EXPECT_EQ(kuma, 1);
 }
 
+TEST_F(MailBoxTest, AMailListedTwiceAndReceivedOnceIsNeitherShownNorCreditedAgain) {
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "received with the others" : "received alone");
+        asHana(1000, 50, 5);
+        ModalLayer_m00_MailBox* box = openMailBox();
+        press(ui(box, "BottomButtonSet/CloseButton"));
+        gone<ModalLayer_m00_MailBox>();
+        serverWrite(
+            "UPDATE mails SET listed_at = NULL, delivered_at = NULL WHERE to_user = 100001 AND "
+            "from_user = 100003");
+        openMailBox();
+        ASSERT_EQ(local("SELECT count(*) FROM mails WHERE from_user_id = '100003'"), "2");
+        if (all)
+            receiveAll();
+        else
+            press(engine::findNodeByPath(rowOf("くまきちさん"), "OpenButton"));
+        ASSERT_NE(receipt(), nullptr);
+        press(ui(receipt(), "Window/OKButton"));
+        gone<Receipt>();
+        press(ui(box, "BottomButtonSet/CloseButton"));
+        gone<ModalLayer_m00_MailBox>();
+
+        // A later opening: both copies are received, and receiving what is left brings the
+        // other mails only.
+        openMailBox();
+        EXPECT_EQ(rowOf("くまきちさん"), nullptr);
+        EXPECT_EQ(local("SELECT receive_flg FROM mails WHERE from_user_id = '100003'"), "1\n1");
+        receiveAll();
+        if (shown<Receipt>()) press(ui(receipt(), "Window/OKButton"));
+        EXPECT_EQ(stored(K::LIFE_POINTS), 18) << "5 and the 13 of the demo mailbox";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MailBoxTest, MailsThatCannotBeStoredAreNotConfirmedAndComeAgain) {
+    asHana();
+    // The local table refuses every row, as a full disk would.
+    localWrite(
+        "CREATE TRIGGER refuse BEFORE INSERT ON mails BEGIN SELECT RAISE(ABORT, 'full'); END;");
+    ModalLayer_m00_MailBox* box = openMailBox();
+    EXPECT_TRUE(mailRows().empty());
+    const std::string pending =
+        "SELECT count(*) FROM mails WHERE to_user = 100001 AND delivered_at IS NULL";
+    EXPECT_EQ(server(pending), "11");
+    press(ui(box, "BottomButtonSet/CloseButton"));
+    gone<ModalLayer_m00_MailBox>();
+
+    localWrite("DROP TRIGGER refuse;");
+    openMailBox();
+    EXPECT_EQ(mailRows().size(), 10u);
+    EXPECT_EQ(local("SELECT count(*) FROM mails"), "11");
+    EXPECT_EQ(server(pending), "0");
+}
+
 TEST_F(MailBoxTest, ReceivingAllCreditsSendsOrdinaryPresentsBackAndLeavesTheRequest) {
     asHana(1000, 50, 5);
     ModalLayer_m00_MailBox* box = openMailBox();
@@ -318,6 +373,81 @@ TEST_F(MailBoxTest, ReceiptRowsSitByHowManyKindsAndCapJewelsAt999) {
     EXPECT_EQ(stored(K::JEWELS), 999) << "995 and 10 jewels";
     EXPECT_EQ(stored(K::COINS), 1000 + 100 + 1200);
     EXPECT_EQ(stored(K::LIFE_POINTS), 7);
+}
+
+TEST_F(MailBoxTest, LifeReportCarriesWhatTheCountReallyChangedBy) {
+    struct Case {
+        int before;
+        int received;
+        std::string report;  // the line added to the server's log, if any
+    };
+    const Case cases[] = {
+        {5, 3, "3|8|mailbox"},
+        {995, 10, "4|999|mailbox"},
+        {999, 2, ""},
+    };
+    const std::string id = asGuest();
+    std::string reports;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        store().setIntegerForKey(K::LIFE_POINTS, c.before);
+        store().flush();
+        MailParams life;
+        life.type = MailParams::Advertising;
+        life.itemId = MailParams::LifePoints;
+        life.number = c.received;
+        Receipt::getInstance()->open(menu_->getUI(), ModalLayer_Base::zOrderCounts(), {life});
+        ASSERT_NE(receipt(), nullptr);
+        press(ui(receipt(), "Window/OKButton"));
+        gone<Receipt>();
+        EXPECT_EQ(stored(K::LIFE_POINTS), std::min(c.before + c.received, 999));
+        if (!c.report.empty()) reports += (reports.empty() ? "" : "\n") + c.report;
+        EXPECT_EQ(hearts(id), reports);
+    }
+}
+
+TEST_F(MailBoxTest, NoticeNumbersBelowOneBringNothingAndLargeOnesStopAtTheCaps) {
+    struct Notice {
+        int item;  // as the server stores it: 0 coins, 1 jewels, 2 life points
+        long long number;
+    };
+    struct Case {
+        std::vector<Notice> notices;
+        std::vector<std::string> receipt;
+        int coins, jewels, lifePoints;
+        std::string report;
+    };
+    const long long big = 2147483647;
+    const Case cases[] = {
+        {{{0, -500}, {0, 300}}, {"コインを受け取りました。 ×300"}, 1300, 50, 5, ""},
+        {{{2, -3}, {0, 0}, {1, 99999999999}}, {}, 1000, 50, 5, ""},
+        {{{1, big}, {1, big}}, {"ロイヤルを受け取りました。 ×999"}, 1000, 999, 5, ""},
+        {{{0, big}, {0, big}, {2, big}},
+         {"コインを受け取りました。 ×9999999", "ライフを受け取りました。 ×999"},
+         9999999,
+         50,
+         999,
+         "994|999|mailbox"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        const std::string id = asGuest(1000, 50, 5);
+        for (const Notice& n : c.notices)
+            serverWrite("INSERT INTO mails (to_user, kind, item_id, number, created_at) VALUES (" +
+                        id + ", 'advertising', " + std::to_string(n.item) + ", " +
+                        std::to_string(n.number) + ", 1425700000)");
+        openMailBox();
+        ASSERT_EQ(mailRows().size(), c.notices.size());
+        receiveAll();
+        ASSERT_NE(receipt(), nullptr);
+        EXPECT_EQ(receiptRows(), c.receipt);
+        EXPECT_EQ(stored(K::COINS), c.coins);
+        EXPECT_EQ(stored(K::JEWELS), c.jewels);
+        EXPECT_EQ(stored(K::LIFE_POINTS), c.lifePoints);
+        EXPECT_EQ(hearts(id), c.report);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MailBoxTest, ContinueOfferOpensTheMailboxOverThePlay) {
