@@ -113,10 +113,14 @@ void ModalLayer_n00_PresentLifeForFriend::onPresentCompleted(rapidjson::Document
     } else {
         if (mailRow && mailRow->getParent()) mailRow->removeFromParent();
         mailRow = nullptr;
+        SettingsStore& store = SettingsStore::getInstance();
+        const int before = store.getIntegerForKey(UserDataKeys::LIFE_POINTS);
         updateUserDataAndPanelsInMenuScene(0, 0, 0, 0, 1);
-        const int after = SettingsStore::getInstance().getIntegerForKey(UserDataKeys::LIFE_POINTS);
-        GameMenuLifePointsChecker::sendLifeChangeRequest(SocialRequest::userId(), 1, after,
-                                                         "mailbox");
+        const int after = store.getIntegerForKey(UserDataKeys::LIFE_POINTS);
+        // What the count really changed by, as the receipt reports it: nothing at the cap.
+        if (after > before)
+            GameMenuLifePointsChecker::sendLifeChangeRequest(SocialRequest::userId(),
+                                                             after - before, after, "mailbox");
     }
     openModalLayer_n00_2_PresentLifeForFriend();
 }

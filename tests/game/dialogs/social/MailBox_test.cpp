@@ -318,7 +318,8 @@ TEST_F(MailBoxTest, AnsweringTheRequestGivesTheFriendAndThePlayerALifePoint) {
                   "すずさんに\nライフをプレゼント\nしました！");
         EXPECT_EQ(rowOf("すずさん"), nullptr);
         EXPECT_EQ(stored(K::LIFE_POINTS), lives == 999 ? 999 : 6);
-        EXPECT_EQ(hearts(kHana), lives == 999 ? "1|999|mailbox" : "1|6|mailbox");
+        // At the cap the count does not change, and nothing is reported.
+        EXPECT_EQ(hearts(kHana), lives == 999 ? "" : "1|6|mailbox");
         const std::string request =
             server("SELECT id FROM mails WHERE kind = 'request' AND to_user = 100001");
         EXPECT_EQ(server("SELECT was_present, request_id FROM mails WHERE from_user = 100001 AND "
