@@ -12,19 +12,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
-    volatile int sink = readReplyNumber(body);
+    // Unsigned, so that adding up huge numbers from a reply wraps instead of overflowing here.
+    volatile unsigned sink = static_cast<unsigned>(readReplyNumber(body));
     rapidjson::Document reply(nullptr, 1024);
     if (!HttpClientHelper::parseReply(body, reply)) return 0;
 
-    sink = sink + Replies::bootMaxHeart(reply).value_or(0);
-    sink = sink + static_cast<int>(Replies::newGameUserId(reply).value_or("").size());
+    sink = sink + static_cast<unsigned>(Replies::bootMaxHeart(reply).value_or(0));
+    sink = sink + static_cast<unsigned>(Replies::newGameUserId(reply).value_or("").size());
     if (auto update = Replies::update(reply))
-        sink = sink + static_cast<int>(update->contacts.size());
-    if (auto ids = Replies::playUserList(reply)) sink = sink + static_cast<int>(ids->size());
+        sink = sink + static_cast<unsigned>(update->contacts.size());
+    if (auto ids = Replies::playUserList(reply)) sink = sink + static_cast<unsigned>(ids->size());
     const Replies::RankingReply ranking = Replies::ranking(reply);
-    for (const auto& row : ranking.entries) sink = sink + row.score;
-    if (ranking.mine) sink = sink + ranking.mine->score;
-    sink = sink + Replies::prizeNumber(reply).value_or(0);
+    for (const auto& row : ranking.entries) sink = sink + static_cast<unsigned>(row.score);
+    if (ranking.mine) sink = sink + static_cast<unsigned>(ranking.mine->score);
+    sink = sink + static_cast<unsigned>(Replies::prizeNumber(reply).value_or(0));
     (void)sink;
     return 0;
 }
