@@ -217,6 +217,13 @@ void ModalLayer_Base::updateUserDataAndPanelsInMenuScene(int level, int exp, int
     }
 }
 
+void ModalLayer_Base::creditPaidInMenuScene(int coins, int jewels, int lifePoints) {
+    if (owningScene<GameScene_Base>())
+        updateUserDataAndPanelsInMenuScene(0, 0, coins, jewels, lifePoints);
+    else
+        GameScene_Base::updateUserData(0, 0, coins, jewels, lifePoints);
+}
+
 int ModalLayer_Base::getJewelsNumberOnPanelInMenuScene() {
     if (!owningScene<GameMenuScenePanels>() || !getParent()) return -1;
     Node* number =

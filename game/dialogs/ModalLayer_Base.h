@@ -51,6 +51,9 @@ class ModalLayer_Base : public engine::ui::Layout {
     void reZOrderForJewelsPanelInMenuScene(int zOrder, bool enabled);
     void updateUserDataAndPanelsInMenuScene(int level, int exp, int coins, int jewels,
                                             int lifePoints);
+    // The same for what the server has already paid: off any scene (the dialog's scene gone
+    // meanwhile) it is still stored, only no panel shows it.
+    void creditPaidInMenuScene(int coins, int jewels, int lifePoints);
     // The jewels shown in the menu's header, or -1 when the dialog is not over the menu.
     int getJewelsNumberOnPanelInMenuScene();
 

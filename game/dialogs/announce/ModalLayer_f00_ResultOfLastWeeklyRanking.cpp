@@ -217,8 +217,5 @@ void ModalLayer_f00_ResultOfLastWeeklyRanking::openModalLayer_f01_FullScreenAnim
     }
     // No animation to credit it: the coins the server has paid are credited here, even when
     // the scene the dialog hung on has gone meanwhile (the prize is paid only once).
-    if (owningScene<GameScene_Base>())
-        updateUserDataAndPanelsInMenuScene(0, 0, amount, 0, 0);
-    else
-        GameScene_Base::updateUserData(0, 0, amount, 0, 0);
+    creditPaidInMenuScene(amount, 0, 0);
 }

@@ -6,7 +6,6 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TextBMFont.h"
-#include "game/app/GameScene_Base.h"
 #include "game/app/Sound.h"
 #include "game/dialogs/announce/AnnouncementText.h"
 #include "game/dialogs/announce/FullScreenAnimationMoves.h"
@@ -74,10 +73,7 @@ void ModalLayer_f01_FullScreenAnimation_RankingBonus::open(Node* parent, int zOr
     if (!beginOpen(parent, zOrder)) {
         // It cannot show now (it shows already, or has nowhere to): the prize the server has
         // paid is the player's all the same.
-        if (owningScene<GameScene_Base>())
-            updateUserDataAndPanelsInMenuScene(0, 0, amount, 0, 0);
-        else
-            GameScene_Base::updateUserData(0, 0, amount, 0, 0);
+        creditPaidInMenuScene(amount, 0, 0);
         return;
     }
     setAnimation(index, amount);

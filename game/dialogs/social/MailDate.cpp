@@ -43,15 +43,4 @@ std::string dayText(std::int32_t datetime) {
     return buffer;
 }
 
-std::int32_t midnightOf(std::int64_t now) {
-    const std::time_t t = static_cast<std::time_t>(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    local.tm_hour = 0;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    local.tm_isdst = -1;
-    return static_cast<std::int32_t>(std::mktime(&local));
-}
-
 }  // namespace MailDate

@@ -13,7 +13,5 @@ namespace MailDate {
 std::int32_t timeOfText(const std::string& text);
 // "year/month/day" of the local calendar day, without zero padding ("2015/3/8").
 std::string dayText(std::int32_t datetime);
-// Today's local midnight for a moment: its local day at 00:00:00.
-std::int32_t midnightOf(std::int64_t now);
 
 }  // namespace MailDate

@@ -7,9 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/dialogs/social/FriendRow.h"
-#include "game/dialogs/social/MailDate.h"
 #include "game/dialogs/social/SocialRequest.h"
 #include "game/dialogs/social/SocialSheet.h"
+#include "game/menu/LocalMidnight.h"
 #include "game/net/LocalDatabase.h"
 #include "game/net/RequestBodies.h"
 #include "game/net/Urls.h"
@@ -54,7 +54,7 @@ void ModalLayer_l02_RequestLifePoint::setListView() {
     ui::ListView* list = getListView();
     if (!list) return;
     list->removeAllItems();
-    const std::int32_t midnight = MailDate::midnightOf(Clock::instance().nowSeconds());
+    const int midnight = static_cast<int>(LocalMidnight::startOf(Clock::instance().nowSeconds()));
     std::vector<ui::Widget*> rows;
     for (const LocalDatabase::RequestCandidate& f :
          LocalDatabase::friendsToRequest(SocialRequest::userId(), midnight)) {
